@@ -46,6 +46,17 @@ TEST(PtrList, GrowsBy256AndKeepsItsEntries) {
     for (u32 i = 0; i < 257; i++) ASSERT_EQ(l[i], P(i + 1));
 }
 
+TEST(PtrList, RemoveAtOnAFullListStaysInsideTheArray) {
+    PtrList l;
+    for (uintptr_t i = 1; i <= 256; i++) l.Append(P(i));
+    ASSERT_EQ(l.Count(), l.Capacity());
+    l.RemoveAt(0);
+    l.RemoveAt(254);
+    EXPECT_EQ(l.Count(), 254u);
+    EXPECT_EQ(l[0], P(2));
+    EXPECT_EQ(l[253], P(255));
+}
+
 TEST(PtrList, ReserveRoundsUpToMultiplesOf256AndNeverShrinks) {
     struct Step {
         u32 n, capacity;
@@ -225,4 +236,15 @@ TEST(DynArray, ImpossibleSizeFailsAndChangesNothing) {
     EXPECT_FALSE(a.SetListSize(0x80000001u));
     EXPECT_EQ(a.data, data);
     EXPECT_EQ(a.capacity, 64u);
+
+    // With one-byte elements the block can exist: the capacity must then be the exact request,
+    // not a doubling that wrapped to 0 in 32 bits.
+    DynArray<u8> bytes;
+    if (bytes.SetListSize(0x80000001u)) {
+        EXPECT_EQ(bytes.capacity, 0x80000001u);
+        bytes.data[0x80000000u] = 1;
+    } else {
+        EXPECT_EQ(bytes.data, nullptr);
+        EXPECT_EQ(bytes.capacity, 0u);
+    }
 }
