@@ -206,8 +206,8 @@ TEST(BlitRect, SubBytePixelsLeaveNeighboursIntact) {
         i32 sx, w, dx;
     };
     // Offsets and widths off and on byte boundaries; the last rows reach the end of the row.
-    const Case cases[] = {{1, 5, 3}, {3, 7, 0},  {0, 8, 8},  {0, 16, 0},
-                          {2, 6, 2}, {8, 7, 16}, {4, 19, 4}, {0, 23, 0}};
+    const Case cases[] = {{1, 5, 3},  {3, 7, 0}, {0, 5, 0},  {8, 3, 16}, {2, 3, 4}, {0, 8, 8},
+                          {0, 16, 0}, {2, 6, 2}, {8, 7, 16}, {4, 19, 4}, {0, 23, 0}};
     const u32 formats[] = {7, 8, 9, 2, 3, 4};
     for (u32 format : formats)
         for (const Case& c : cases) {
