@@ -11,7 +11,7 @@ class KelImage {
 public:
     u32 width = 0;
     u32 height = 0;
-    i32 stride = 0; // may be negative: rows stored bottom-up
+    i32 stride = 0;       // may be negative: rows stored bottom-up
     u8* pixels = nullptr; // row 0, the top row
     u32 format = PF_RGB32;
     u8* buffer = nullptr; // owned block, or null when attached or empty
@@ -47,6 +47,7 @@ public:
     bool CopyPixels(const u8* src, u32 w, u32 h, u32 format_, i32 srcStride, i32 dstStride);
     bool MakeOwnCopy(i32 newStride = 0);
     bool CopyFrom(const KelImage& src);
+    // Frees an owned block and leaves the image empty, keeping its format.
     void Free();
 
     // Raw and colour pixel access; only bit 0x100 (wrap) of the mode matters here ------------
@@ -94,4 +95,13 @@ public:
     u32 SampleKernel(i64 x, i64 y, DrawMode mode) const;
     // Area-weighted mean of a rectangle given in 1/1024 pixel.
     u32 SampleArea(u32 x, u32 y, u32 w, u32 h) const;
+
+private:
+    // Byte size of the owned block; the block may hold more than height * |stride| when the
+    // image was turned into a view of a part of its own pixels.
+    u64 bufferSize = 0;
+
+    bool OwnsAddress(const u8* p) const { return buffer && p >= buffer && p < buffer + bufferSize; }
+    void TakeOver(KelImage& other);
+    void MakeEmpty(u32 format_);
 };

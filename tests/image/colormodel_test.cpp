@@ -1,0 +1,124 @@
+#include "image/colormodels.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+struct Case {
+    u32 in, out;
+};
+
+void ExpectAll(u32 (*fn)(u32), const std::vector<Case>& cases) {
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << "0x" << c.in);
+        EXPECT_EQ(fn(c.in), c.out);
+    }
+}
+
+// The fully saturated colours once around the circle, red -> yellow -> green -> cyan -> blue -> magenta.
+std::vector<u32> RainbowRing() {
+    std::vector<u32> ring;
+    for (u32 i = 0; i < 255; ++i) ring.push_back(0xFFFF0000 | i << 8);
+    for (u32 i = 0; i < 255; ++i) ring.push_back(0xFF00FF00 | (255 - i) << 16);
+    for (u32 i = 0; i < 255; ++i) ring.push_back(0xFF00FF00 | i);
+    for (u32 i = 0; i < 255; ++i) ring.push_back(0xFF0000FF | (255 - i) << 8);
+    for (u32 i = 0; i < 255; ++i) ring.push_back(0xFF0000FF | i << 16);
+    for (u32 i = 0; i < 255; ++i) ring.push_back(0xFFFF0000 | (255 - i));
+    return ring;
+}
+
+int MaxChannelStep(u32 a, u32 b) {
+    int step = 0;
+    for (int shift = 0; shift < 24; shift += 8)
+        step = std::max(step, std::abs(int((a >> shift) & 255) - int((b >> shift) & 255)));
+    return step;
+}
+
+} // namespace
+
+TEST(HSV, ToARGBKeepsTheIntegerQuirks) {
+    ExpectAll(HSVToARGB, {
+                             {0xFF00FFFF, 0xFFFF0000}, // pure red
+                             {0xFF80FFFF, 0xFF00FFFF}, // hue 128 lands exactly on cyan
+                             {0xFF55FFFF, 0xFF02FF00}, // hue 85 falls just short of green
+                             {0xFF2AFFFF, 0xFFFFFB00}, // hue 42 falls just short of yellow
+                             {0xFF0EC080, 0xFF803F20},
+                             {0x80000080, 0x80808080}, // no saturation: grey, alpha kept
+                             {0x3312FF00, 0x33000000}, // no value: black
+                         });
+}
+
+TEST(HSV, FromARGBPicksSectorsAndKeepsAlpha) {
+    ExpectAll(ARGBToHSV, {
+                             {0xFFFF0000, 0xFF00FFFF},
+                             {0xFF404040, 0xFF000040},
+                             {0xFF00FF00, 0xFF55FFFF},
+                             {0xFF0000FF, 0xFFAAFFFF},
+                             {0x12FF00FF, 0x12D5FFFF},
+                             {0xFF804020, 0xFF0EC080},
+                             // Red largest, green = blue: hue 0, never 256 carried into alpha.
+                             {0xFFFF8080, 0xFF007FFF},
+                             {0x00FF8080, 0x00007FFF},
+                         });
+}
+
+TEST(HSL, ToARGBKeepsTheIntegerQuirks) {
+    ExpectAll(HSLToARGB, {
+                             {0xFF00FF80, 0xFFFF0101},
+                             {0xFF00FF7F, 0xFFFE0000},
+                             {0x7F00FF7F, 0x7FFE0000},
+                             {0xFF80FF80, 0xFF01FFFF},
+                             {0xFF0E9950, 0xFF803F20},
+                             {0xFF4DA0FF, 0xFFFFFFFF}, // full lightness is white whatever the hue
+                             {0xFF4DA000, 0xFF000000},
+                         });
+}
+
+TEST(HSL, FromARGBPicksSectorsAndKeepsAlpha) {
+    ExpectAll(ARGBToHSL, {
+                             {0xFFFF0000, 0xFF00FF7F}, // lossy: back it gives 0xFFFE0000
+                             {0x40808080, 0x40000080},
+                             {0xFF00FF00, 0xFF55FF7F},
+                             {0xFF804020, 0xFF0E9950},
+                             {0xFFFF8080, 0xFF00FFBF},
+                         });
+}
+
+TEST(HueCircle, HueRisesOnceAroundTheRing) {
+    const std::vector<u32> ring = RainbowRing();
+    for (u32 (*fn)(u32) : {ARGBToHSV, ARGBToHSL}) {
+        u32 last = 0;
+        for (u32 c : ring) {
+            const u32 hue = (fn(c) >> 16) & 255;
+            ASSERT_GE(hue, last) << std::hex << c;
+            ASSERT_EQ(fn(c) >> 24, 0xFFu) << std::hex << c;
+            last = hue;
+        }
+        EXPECT_EQ(last, 255u);
+    }
+}
+
+TEST(HueCircle, NeighbouringHuesGiveNeighbouringColours) {
+    // A channel given to the wrong slot of a sector shows as a jump between hue h and h + 1.
+    for (u32 (*fn)(u32) : {HSVToARGB, HSLToARGB}) {
+        const u32 sv = fn == HSVToARGB ? 0xFFFF : 0xFF80;
+        for (u32 h = 0; h < 256; ++h) {
+            const u32 a = fn(0xFF000000 | h << 16 | sv), b = fn(0xFF000000 | ((h + 1) & 255) << 16 | sv);
+            ASSERT_LE(MaxChannelStep(a, b), 8) << "hue " << h;
+        }
+    }
+}
+
+TEST(HueCircle, AlphaNeverChanges) {
+    for (u32 c = 0; c < 0x1000000; c += 0x0A0B0D) {
+        const u32 argb = c | (c * 7 & 0xFF) << 24;
+        SCOPED_TRACE(testing::Message() << std::hex << argb);
+        ASSERT_EQ(ARGBToHSV(argb) >> 24, argb >> 24);
+        ASSERT_EQ(ARGBToHSL(argb) >> 24, argb >> 24);
+        ASSERT_EQ(HSVToARGB(argb) >> 24, argb >> 24);
+        ASSERT_EQ(HSLToARGB(argb) >> 24, argb >> 24);
+    }
+}
