@@ -5,6 +5,7 @@
 #include "image/scaling_internal.h"
 
 #include <cmath>
+#include <cstring>
 #include <initializer_list>
 
 namespace {
@@ -166,11 +167,13 @@ bool TryBlockMean(const KelImage& src, i64 sx, i64 sy, double rw, double rh, Kel
 // One source pixel (column or row index) and its coverage in 1/1024 pixel.
 struct Cell {
     u32 index;
-    u32 weight;
+    u16 weight; // at most 1024
+    u16 last;   // 1 on the final cell of a destination index
 };
 
 // The cells under every destination column (or row) of [lo, hi), flattened: the cells of
-// destination index lo + k are cells[start[k] .. start[k + 1]).
+// destination index lo + k are cells[start[k] .. start[k + 1]). An empty extent gets one cell of
+// weight 0, so that every index ends on a cell, and indices never decrease along the table.
 class CellTable {
 public:
     bool Build(double step, i64 origin, u32 lo, u32 hi, u32 size) {
@@ -181,12 +184,11 @@ public:
             u32 a, w;
             scaling::AreaCell(step, origin, lo + k, a, w);
             extent_.get()[k] = w;
+            if (w > maxExtent_) maxExtent_ = w;
             start_.get()[k] = total;
-            if (w) {
-                const u32 first = 1024 - (a & 1023);
-                const u32 rest = w > first ? w - first : 0;
-                total += 1 + rest / 1024 + (rest % 1024 ? 1 : 0);
-            }
+            const u32 first = 1024 - (a & 1023);
+            const u32 rest = w > first ? w - first : 0;
+            total += 1 + rest / 1024 + (rest % 1024 ? 1 : 0);
         }
         start_.get()[n] = total;
         // A source rectangle far beyond the image would repeat its clamped edge pixel without end.
@@ -194,20 +196,23 @@ public:
         if (!cells_.Reset(total)) return false;
         Cell* c = cells_.get();
         for (u32 k = 0; k < n; k++) {
-            const u32 w = extent_.get()[k];
-            if (!w) continue;
-            u32 a, unused;
-            scaling::AreaCell(step, origin, lo + k, a, unused);
+            u32 a, w;
+            scaling::AreaCell(step, origin, lo + k, a, w);
             u64 index = a >> 10;
-            u32 left = w;
-            u32 part = 1024 - (a & 1023);
+            if (!w) {
+                *c++ = Cell{index < size ? u32(index) : size - 1, 0, 1};
+                continue;
+            }
+            u32 left = w, part = 1024 - (a & 1023), whole = 0;
             while (left) {
                 const u32 take = part < left ? part : left;
-                *c++ = Cell{index < size ? u32(index) : size - 1, take};
                 left -= take;
+                whole += take == 1024;
+                *c++ = Cell{index < size ? u32(index) : size - 1, u16(take), u16(left == 0)};
                 index++;
                 part = 1024;
             }
+            if (whole > maxWhole_) maxWhole_ = whole;
         }
         return true;
     }
@@ -215,12 +220,246 @@ public:
     const Cell* Begin(u32 k) const { return cells_.get() + start_.get()[k]; }
     const Cell* End(u32 k) const { return cells_.get() + start_.get()[k + 1]; }
     u32 Extent(u32 k) const { return extent_.get()[k]; }
+    u32 MaxExtent() const { return maxExtent_; }
+    // Most cells of full weight under one destination index.
+    u32 MaxWhole() const { return maxWhole_; }
 
 private:
     scaling::Scratch<size_t> start_;
     scaling::Scratch<u32> extent_;
     scaling::Scratch<Cell> cells_;
+    u32 maxExtent_ = 0;
+    u32 maxWhole_ = 0;
 };
+
+// Coverage-weighted sums of one source row under every destination column.
+struct WideSums {
+    u64 a, r, g, b;
+};
+
+void SumRow(const u32* row, const CellTable& cols, u32 n, u32 forceAlpha, WideSums* hs) {
+    for (u32 k = 0; k < n; k++, hs++) {
+        u64 a = 0, r = 0, g = 0, b = 0;
+        for (const Cell* c = cols.Begin(k); c != cols.End(k); ++c) {
+            const u32 p = row[c->index] | forceAlpha;
+            a += u64(p >> 24) * c->weight;
+            r += u64((p >> 16) & 255) * c->weight;
+            g += u64((p >> 8) & 255) * c->weight;
+            b += u64(p & 255) * c->weight;
+        }
+        *hs = WideSums{a, r, g, b};
+    }
+}
+
+// The same with two channels per multiply: alpha with green and red with blue in the halves of a
+// u64, all cells of the row in one branch-free loop (a column's sums are final at its last cell).
+// `pixel(i)` gives source pixel i as two words of 16-bit lanes, alpha|green and red|blue.
+struct PackedSums {
+    u64 ag, rb;
+};
+
+inline u64 Spread16(u32 v) {
+    return (u64(v & 0xFFFF0000) << 16) | (v & 0xFFFF);
+}
+
+template <class Pixel> void SumCellsPacked(const CellTable& cols, u32 n, Pixel pixel, PackedSums* hs) {
+    u64 ag = 0, rb = 0;
+    const Cell* const end = cols.End(n - 1);
+    for (const Cell* c = cols.Begin(0); c != end; ++c) {
+        u32 vag, vrb;
+        pixel(c->index, vag, vrb);
+        ag += Spread16(vag) * c->weight;
+        rb += Spread16(vrb) * c->weight;
+        hs->ag = ag;
+        hs->rb = rb;
+        const u64 keep = u64(c->last) - 1;
+        ag &= keep;
+        rb &= keep;
+        hs += c->last;
+    }
+}
+
+inline u64 SumA(const PackedSums& h) {
+    return h.ag >> 32;
+}
+inline u64 SumR(const PackedSums& h) {
+    return h.rb >> 32;
+}
+inline u64 SumG(const PackedSums& h) {
+    return u32(h.ag);
+}
+inline u64 SumB(const PackedSums& h) {
+    return u32(h.rb);
+}
+inline u64 SumA(const WideSums& h) {
+    return h.a;
+}
+inline u64 SumR(const WideSums& h) {
+    return h.r;
+}
+inline u64 SumG(const WideSums& h) {
+    return h.g;
+}
+inline u64 SumB(const WideSums& h) {
+    return h.b;
+}
+
+// Adds one source row's sums, weighted by the row's coverage wy, into the per-column totals
+// (four channels and the coverage), truncating each row's share as SampleArea does.
+template <class Sum> void AddRow(u64* acc, const Sum* hs, const CellTable& cols, u32 n, u64 wy) {
+    for (u32 k = 0; k < n; k++, hs++, acc += 5) {
+        acc[0] += (SumA(*hs) * wy) >> 10;
+        acc[1] += (SumR(*hs) * wy) >> 10;
+        acc[2] += (SumG(*hs) * wy) >> 10;
+        acc[3] += (SumB(*hs) * wy) >> 10;
+        acc[4] += (u64(cols.Extent(k)) * wy) >> 10;
+    }
+}
+
+// Adds the sums of `rows` whole rows taken together: at full coverage nothing is truncated.
+template <class Sum> void AddWholeRows(u64* acc, const Sum* hs, const CellTable& cols, u32 n, u64 rows) {
+    for (u32 k = 0; k < n; k++, hs++, acc += 5) {
+        acc[0] += SumA(*hs);
+        acc[1] += SumR(*hs);
+        acc[2] += SumG(*hs);
+        acc[3] += SumB(*hs);
+        acc[4] += u64(cols.Extent(k)) * rows;
+    }
+}
+
+void MeanRow(const u64* acc, u32 n, u32* out) {
+    for (u32 k = 0; k < n; k++, acc += 5) {
+        // An empty column has no sums and no coverage: 0, as SampleArea answers.
+        const u64 t = acc[4] ? acc[4] : 1;
+        const double inv = 1.0 / double(i64(t));
+        out[k] = scaling::FloorMean255(acc[0], t, inv) << 24 | scaling::FloorMean255(acc[1], t, inv) << 16 |
+                 scaling::FloorMean255(acc[2], t, inv) << 8 | scaling::FloorMean255(acc[3], t, inv);
+    }
+}
+
+struct AreaTarget {
+    KelImage& dst;
+    i32 dx, dy;
+    DrawMode mode;
+    u32 i0, i1, j0, j1;
+};
+
+// Row by row with 64-bit sums: any extent.
+bool AreaAverageWide(const KelImage& src, const CellTable& cols, const CellTable& rows, const AreaTarget& t) {
+    const u32 n = t.i1 - t.i0;
+    scaling::Scratch<WideSums> across(n);
+    scaling::Scratch<u64> acc(size_t(n) * 5);
+    scaling::Scratch<u32> colours(n);
+    if (!across || !acc || !colours) return false;
+    const u32 forceAlpha = src.format == PF_RGB32 ? 0xFF000000u : 0;
+    const scaling::ColourRowWriter writer(t.dst, t.mode);
+    u64 cachedRow = ~u64(0);
+    for (u32 j = t.j0; j < t.j1; j++) {
+        const u32 rk = j - t.j0;
+        MemSet(acc.get(), 0, size_t(n) * 5 * sizeof(u64));
+        if (rows.Extent(rk)) {
+            for (const Cell* rc = rows.Begin(rk); rc != rows.End(rk); ++rc) {
+                // Neighbouring destination rows share their edge source row: keep its sums.
+                if (rc->index != cachedRow) {
+                    SumRow(reinterpret_cast<const u32*>(src.Row(i32(rc->index))), cols, n, forceAlpha,
+                           across.get());
+                    cachedRow = rc->index;
+                }
+                AddRow(acc.get(), across.get(), cols, n, rc->weight);
+            }
+        }
+        MeanRow(acc.get(), n, colours.get());
+        writer.Write(t.dx + i32(t.i0), t.dy + i32(j), colours.get(), n);
+    }
+    return true;
+}
+
+// Adds n pixels to the per-column sums of whole rows, two pixels per 64-bit word: the 16-bit lanes
+// hold up to 257 rows without carrying into their neighbours.
+void AddWholeRow(const u32* row, u32* ag, u32* rb, size_t n, u32 forceAlpha) {
+    constexpr u64 kLanes = 0x00FF00FF00FF00FFull;
+    const u64 force = u64(forceAlpha) << 32 | forceAlpha;
+    size_t x = 0;
+    for (; x + 2 <= n; x += 2) {
+        u64 p, a, r;
+        std::memcpy(&p, row + x, 8);
+        std::memcpy(&a, ag + x, 8);
+        std::memcpy(&r, rb + x, 8);
+        p |= force;
+        a += (p >> 8) & kLanes;
+        r += p & kLanes;
+        std::memcpy(ag + x, &a, 8);
+        std::memcpy(rb + x, &r, 8);
+    }
+    for (; x < n; x++) {
+        const u32 p = row[x] | forceAlpha;
+        ag[x] += (p >> 8) & 0xFF00FF;
+        rb[x] += p & 0xFF00FF;
+    }
+}
+
+// Packed sums, with the whole source rows of a destination row first added pixel by pixel and
+// summed across once. This regrouping of an integer sum changes nothing, because full-coverage
+// rows lose nothing to the per-row truncation.
+bool AreaAveragePacked(const KelImage& src, const CellTable& cols, const CellTable& rows,
+                       const AreaTarget& t) {
+    const u32 n = t.i1 - t.i0;
+    const u32 lo = cols.Begin(0)->index, hi = (cols.End(n - 1) - 1)->index;
+    const size_t span = size_t(hi - lo) + 1;
+    scaling::Scratch<PackedSums> across(n);
+    scaling::Scratch<u64> acc(size_t(n) * 5);
+    scaling::Scratch<u32> colours(n);
+    scaling::Scratch<u32> wholeAg(span), wholeRb(span); // the whole rows added up, per source column
+    if (!across || !acc || !colours || !wholeAg || !wholeRb) return false;
+    const u32* const vag = wholeAg.get() - lo;
+    const u32* const vrb = wholeRb.get() - lo;
+    const u32 forceAlpha = src.format == PF_RGB32 ? 0xFF000000u : 0;
+    const scaling::ColourRowWriter writer(t.dst, t.mode);
+    u64 cachedRow = ~u64(0); // the source row whose partial sums `across` holds
+    for (u32 j = t.j0; j < t.j1; j++) {
+        const u32 rk = j - t.j0;
+        MemSet(acc.get(), 0, size_t(n) * 5 * sizeof(u64));
+        u32 wholeRows = 0;
+        for (const Cell* rc = rows.Begin(rk); rows.Extent(rk) && rc != rows.End(rk); ++rc) {
+            const u32* row = reinterpret_cast<const u32*>(src.Row(i32(rc->index)));
+            if (rc->weight == 1024) {
+                if (wholeRows++ == 0) {
+                    MemSet(wholeAg.get(), 0, span * 4);
+                    MemSet(wholeRb.get(), 0, span * 4);
+                }
+                AddWholeRow(row + lo, wholeAg.get(), wholeRb.get(), span, forceAlpha);
+                continue;
+            }
+            // A partial row: neighbouring destination rows share it, so its sums are kept.
+            if (rc->index != cachedRow) {
+                SumCellsPacked(
+                    cols, n,
+                    [row, forceAlpha](u32 x, u32& ag, u32& rb) {
+                        const u32 p = row[x] | forceAlpha;
+                        ag = (p >> 8) & 0xFF00FF;
+                        rb = p & 0xFF00FF;
+                    },
+                    across.get());
+                cachedRow = rc->index;
+            }
+            AddRow(acc.get(), across.get(), cols, n, rc->weight);
+        }
+        if (wholeRows) {
+            SumCellsPacked(
+                cols, n,
+                [vag, vrb](u32 x, u32& ag, u32& rb) {
+                    ag = vag[x];
+                    rb = vrb[x];
+                },
+                across.get());
+            cachedRow = ~u64(0);
+            AddWholeRows(acc.get(), across.get(), cols, n, wholeRows);
+        }
+        MeanRow(acc.get(), n, colours.get());
+        writer.Write(t.dx + i32(t.i0), t.dy + i32(j), colours.get(), n);
+    }
+    return true;
+}
 
 // Area averaging of an ARGB32/RGB32 source into the clipped destination [i0, i1) x [j0, j1); false
 // when the tables could not be made.
@@ -230,73 +469,13 @@ bool AreaAverageRows(const KelImage& src, const FloatRect& rect, KelImage& dst, 
     const i64 ox = i64(std::trunc(double(rect.x) * 1024)), oy = i64(std::trunc(double(rect.y) * 1024));
     CellTable cols, rows;
     if (!cols.Build(qx, ox, i0, i1, src.width) || !rows.Build(qy, oy, j0, j1, src.height)) return false;
-    const u32 n = i1 - i0;
-    scaling::Scratch<u64> across(size_t(n) * 4); // one source row's sums under each destination column
-    scaling::Scratch<u64> sums(size_t(n) * 5);   // four channels and the coverage per destination column
-    scaling::Scratch<u32> colours(n);
-    if (!across || !sums || !colours) return false;
-    const u32 forceAlpha = src.format == PF_RGB32 ? 0xFF000000u : 0;
-    const scaling::ColourRowWriter writer(dst, mode);
-    u64 cachedRow = ~u64(0);
-    for (u32 j = j0; j < j1; j++) {
-        const u32 rk = j - j0;
-        const u32 h = rows.Extent(rk);
-        u32* out = colours.get();
-        if (h == 0) {
-            MemSet(out, 0, size_t(n) * 4);
-            writer.Write(dx + i32(i0), dy + i32(j), out, n);
-            continue;
-        }
-        u64* acc = sums.get();
-        MemSet(acc, 0, size_t(n) * 5 * sizeof(u64));
-        for (const Cell* rc = rows.Begin(rk); rc != rows.End(rk); ++rc) {
-            u64* hs = across.get();
-            if (rc->index != cachedRow) {
-                const u32* row = reinterpret_cast<const u32*>(src.Row(i32(rc->index)));
-                for (u32 k = 0; k < n; k++, hs += 4) {
-                    u64 a = 0, r = 0, g = 0, b = 0;
-                    for (const Cell* c = cols.Begin(k); c != cols.End(k); ++c) {
-                        const u32 p = row[c->index] | forceAlpha;
-                        a += u64(p >> 24) * c->weight;
-                        r += u64((p >> 16) & 255) * c->weight;
-                        g += u64((p >> 8) & 255) * c->weight;
-                        b += u64(p & 255) * c->weight;
-                    }
-                    hs[0] = a;
-                    hs[1] = r;
-                    hs[2] = g;
-                    hs[3] = b;
-                }
-                hs = across.get();
-                cachedRow = rc->index;
-            }
-            const u64 wy = rc->weight;
-            u64* s = acc;
-            for (u32 k = 0; k < n; k++, hs += 4, s += 5) {
-                s[0] += (hs[0] * wy) >> 10;
-                s[1] += (hs[1] * wy) >> 10;
-                s[2] += (hs[2] * wy) >> 10;
-                s[3] += (hs[3] * wy) >> 10;
-                s[4] += (u64(cols.Extent(k)) * wy) >> 10;
-            }
-        }
-        const u64* s = acc;
-        for (u32 k = 0; k < n; k++, s += 5) {
-            if (cols.Extent(k) == 0) {
-                out[k] = 0;
-                continue;
-            }
-            const u64 t = s[4] ? s[4] : 1;
-            u32 c = 0;
-            for (int ch = 0; ch < 4; ch++) {
-                const u64 v = s[ch] / t;
-                c |= u32(v > 255 ? 255 : v) << (24 - 8 * ch);
-            }
-            out[k] = c;
-        }
-        writer.Write(dx + i32(i0), dy + i32(j), out, n);
-    }
-    return true;
+    const AreaTarget target{dst, dx, dy, mode, i0, i1, j0, j1};
+    // Packed lanes hold 32 bits: 255 x coverage x whole rows must stay below 2^32, and the 16-bit
+    // lanes of the whole-row sums take at most 257 rows.
+    const u64 wholeRows = rows.MaxWhole() ? rows.MaxWhole() : 1;
+    if (wholeRows <= 257 && 255 * u64(cols.MaxExtent()) * wholeRows < (u64(1) << 32))
+        return AreaAveragePacked(src, cols, rows, target);
+    return AreaAverageWide(src, cols, rows, target);
 }
 
 void AreaAverage(const KelImage& src, const FloatRect& rect, KelImage& dst, i32 dx, i32 dy, u32 dw, u32 dh,

@@ -64,6 +64,24 @@ void AreaAveragePlain(const KelImage& src, const FloatRect& rect, KelImage& dst,
 // the source extent per destination pixel, `origin` trunc(source position x 1024).
 void AreaCell(double step, i64 origin, u32 i, u32& start, u32& size);
 
+// floor(s / t) clamped to 255, with inv = 1 / t, for the channel means of area averaging. The
+// product is off by at most one for s below 2^52, and the integer check puts that right; larger
+// totals divide.
+inline u32 FloorMean255(u64 s, u64 t, double inv) {
+    u64 q;
+    if (t < (u64(1) << 44) && s < (u64(1) << 52)) {
+        q = u64(i64(double(i64(s)) * inv)); // signed conversions are single instructions
+        if (q * t > s) {
+            q--;
+        } else if ((q + 1) * t <= s) {
+            q++;
+        }
+    } else {
+        q = s / t;
+    }
+    return q > 255 ? 255 : u32(q);
+}
+
 // The 32-bit combine rules of the blits (op 0 or 1, optional source alpha, weight v below 256) on
 // ARGB32/RGB32 pixels, two channels at a time. m is the op, plus DM_SRC_ALPHA only when the source
 // format has alpha.

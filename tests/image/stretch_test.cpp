@@ -198,6 +198,7 @@ TEST(StretchBlitRect, AreaRowsMatchSampleAreaAndDrawPixel) {
         {PF_ARGB32, PF_ARGB32, 0, {0.5f, 0, 36, 23}, 25, 15, 12, 11}, // cut at the right and bottom
         {PF_ARGB32, PF_ARGB32, 0, {20, 10, 30, 30}, 0, 0, 10, 10},    // reaches past the source
         {PF_ARGB32, PF_ARGB32, 0, {-5.5f, -3, 20, 20}, 0, 0, 7, 7},
+        {PF_ARGB32, PF_ARGB32, 0, {0, 0, 20000, 23}, 0, 0, 3, 2}, // mostly the clamped last column
         {PF_ARGB32, PF_ARGB32, DM_WRAP, whole, 0, 0, 11, 7},
         {PF_ARGB32, PF_ARGB32, DM_WRAP, whole, -4, -3, 11, 7}, // wraps back into the image
         {PF_BGR24, PF_ARGB32, 0, whole, 0, 0, 11, 7},
@@ -226,6 +227,39 @@ TEST(StretchBlitRect, AreaRowsMatchOnAPhotoSizedImage) {
     src.StretchBlit(fast, 0, 0, 1333, 999, 0);
     scaling::AreaAveragePlain(src, FloatRect(0, 0, 4000, 3000), plain, 0, 0, 1333, 999, 0);
     EXPECT_EQ(FirstDifference(fast, plain), "");
+}
+
+TEST(StretchBlitRect, AreaRowsMatchForLargeFactors) {
+    // Past 257 whole rows per destination row, or 2^32 in a channel's packed sum, the 64-bit sums
+    // take over; a white source fills the packed lanes to the brim at exactly 257 rows.
+    struct Case {
+        u32 sw, sh;
+        bool white;
+        u32 dstFormat;
+        u32 dw, dh;
+    } cases[] = {
+        {16, 514, true, PF_ARGB32, 1, 2}, // 257 whole rows each
+        {16, 516, true, PF_ARGB32, 1, 2}, // 258
+        {600, 300, false, PF_ARGB32, 1, 1}, {600, 300, false, PF_BGR24, 2, 3},
+        {600, 300, false, PF_ARGB32, 7, 1}, {600, 300, false, PF_ARGB32, 3, 290},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.sw << "x" << c.sh << " -> " << c.dw << "x" << c.dh);
+        KelImage src(c.sw, c.sh, PF_ARGB32), fast(c.dw, c.dh, c.dstFormat), plain(c.dw, c.dh, c.dstFormat);
+        FillRandom(src, 51);
+        if (c.white) {
+            for (i32 y = 0; y < i32(c.sh); y++)
+                for (i32 x = 0; x < i32(c.sw); x++) src.SetPixel(x, y, 0xFFFFFFFF);
+        }
+        FillRandom(fast, 52);
+        FillRandom(plain, 52);
+        src.StretchBlit(fast, 0, 0, c.dw, c.dh, 0);
+        scaling::AreaAveragePlain(src, FloatRect(0, 0, float(c.sw), float(c.sh)), plain, 0, 0, c.dw, c.dh, 0);
+        EXPECT_EQ(FirstDifference(fast, plain), "");
+        if (c.white) {
+            EXPECT_EQ(fast.GetPixel(0, 1), 0xFFFFFFFFu);
+        }
+    }
 }
 
 struct BlockCase {
