@@ -40,6 +40,26 @@ TEST(SampleArea, CoverageWeightedMeans) {
     }
 }
 
+TEST(SampleArea, ReciprocalMeanEqualsIntegerDivision) {
+    // The multiply by 1 / t must floor exactly like s / t, also where the reciprocal is inexact
+    // (49 x (1 / 49) is just below 1 in double precision) and at the edges of its range.
+    auto expected = [](u64 s, u64 t) { return u32(s / t > 255 ? 255 : s / t); };
+    for (u64 t = 1; t <= 3000; t++) {
+        const double inv = 1.0 / double(t);
+        for (u64 k = 0; k <= 257; k++) {
+            for (u64 s : {k * t, k * t + 1, k * t + t - 1}) {
+                ASSERT_EQ(scaling::FloorMean255(s, t, inv), expected(s, t)) << s << " / " << t;
+            }
+        }
+    }
+    const u64 big[] = {(u64(1) << 44) - 1, u64(1) << 44, u64(1) << 50};
+    for (u64 t : big) {
+        for (u64 s : {100 * t - 1, 100 * t, 255 * t + 7}) {
+            EXPECT_EQ(scaling::FloorMean255(s, t, 1.0 / double(t)), expected(s, t)) << s << " / " << t;
+        }
+    }
+}
+
 TEST(SampleArea, Rgb32ReadsAsOpaque) {
     KelImage img;
     MakeImage(img, 2, 1, PF_RGB32, {0x00102030, 0x12304050});
