@@ -1,5 +1,6 @@
 #include "image/kelstring.h"
 
+#include "image/hash.h"
 #include "image/memory.h"
 #include "image/messages.h"
 
@@ -262,8 +263,7 @@ u32 String::AppendUtf8(u32 code) {
     } else {
         u32 highBit = 31 - u32(__builtin_clz(code));
         n = (highBit + 4) / 5;
-        // Up to 36 payload bits follow the lead byte, more than a u32 shift can take.
-        u64 c = code;
+        u32 c = code;
         for (u32 k = n - 1; k > 0; k--, c >>= 6) bytes[k] = char(0x80 | (c & 0x3F));
         bytes[0] = char(((0xFF00u >> n) & 0xFF) | u32(c));
     }
@@ -430,6 +430,16 @@ String String::PadLeft(u32 width, const char* padChars, bool cutLonger) const {
     r.Reserve(width);
     for (u32 k = 0; k < add; k++) r.text[k] = padChars[k % padLen];
     MemCopy(r.text + add, Text(), size_t(len) + 1);
+    return r;
+}
+
+String String::FromBase64(const char* text) {
+    String r;
+    u64 room = (u64(StrLen(text)) * 3 + 3) / 4;
+    r.Reserve(u32(room));
+    if (!text) return r;
+    size_t n = Base64Decode(text, reinterpret_cast<u8*>(r.text));
+    r.text[n] = 0;
     return r;
 }
 

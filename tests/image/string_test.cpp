@@ -446,6 +446,7 @@ TEST(String, PopToken) {
         {"\"a,b", ",", "\"\"", 2, "", "\"a,b"},
         // Brackets nest: the inner ')' does not end the stretch.
         {"(a(b)c,d),e", ",", "()", 2, "(a(b)c,d)", "e"},
+        {"(a((b))c,d),e", ",", "()", 2, "(a((b))c,d)", "e"},
         // Only the partner of the opening character closes; other pairs are ordinary inside.
         {"[a,(b],c", ",", "()[]", 2, "[a,(b]", "c"},
         {"k(1,2)=v,w", ",", "()", 0, "w", "k(1,2)=v"},
@@ -453,6 +454,7 @@ TEST(String, PopToken) {
         {"a,,b,c", ",", "", 3, "a,b", "c"},
         {"\"x,,y\",z", ",", "\"\"", 3, "\"x,y\"", "z"},
         {"a,,,b", ",", "", 3, "a,", "b"},
+        {"a,;b", ",;", "", 3, "a", ";b"},
         // With no split left the pairs stay collapsed, so the last token reads like the others.
         {"a,,b", ",", "", 3, "", "a,b"},
         {"a,,b", ",", "", 2, "a", ",b"},
@@ -478,6 +480,28 @@ TEST(String, FromHex64) {
         {~0ull, true, "FFFFFFFFFFFFFFFF"},
     };
     for (const Case& c : cases) EXPECT_EQ(S(String::FromHex64(c.value, c.upper)), c.expected);
+}
+
+TEST(String, FromBase64) {
+    struct Case {
+        const char* text;
+        const char* bytes;
+        u32 capacity;
+    } cases[] = {
+        {"QUJD", "ABC", 256}, {"QUI=", "AB", 256}, {"QQ", "A", 256},
+        {"", "", 256},        {nullptr, "", 256},  {"SGVsbG8sIHdvcmxkIQ==", "Hello, world!", 256},
+    };
+    for (const Case& c : cases) {
+        String s = String::FromBase64(c.text);
+        EXPECT_EQ(S(s), c.bytes) << (c.text ? c.text : "null");
+        EXPECT_EQ(s.Capacity(), c.capacity) << (c.text ? c.text : "null");
+    }
+    // "eHh4" is "xxx"; 344 letters give 258 bytes, so the block is sized from the letters and must grow.
+    std::string letters;
+    for (int i = 0; i < 86; i++) letters += "eHh4";
+    String big = String::FromBase64(letters.c_str());
+    EXPECT_EQ(S(big), std::string(258, 'x'));
+    EXPECT_EQ(big.Capacity(), 512u);
 }
 
 TEST(String, FormatDouble) {

@@ -39,6 +39,13 @@ TEST(Strings, GrowsInStepsOf256AndKeepsEntries) {
     // Growth moves the entries: each keeps its own text block.
     EXPECT_EQ(list[0].Text(), firstText);
 
+    // An exact multiple of the step is room enough.
+    Strings exact;
+    exact.Reserve(512);
+    EXPECT_EQ(exact.Capacity(), 512u);
+    exact.AddEmpty(256);
+    EXPECT_EQ(exact.Capacity(), 512u);
+
     list.Reserve(600);
     EXPECT_EQ(list.Capacity(), 768u);
     list.Reserve(10);
