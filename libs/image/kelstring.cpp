@@ -80,6 +80,7 @@ bool TextEqual(const char* a, const char* b, size_t n, bool caseSensitive) {
 }
 
 i32 Utf8NextChar(const char** p) {
+    if (!*p) return 0;
     const u8* s = reinterpret_cast<const u8*>(*p);
     u32 lead = s[0];
     if (lead < 0x80) {

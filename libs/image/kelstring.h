@@ -5,6 +5,8 @@
 
 #include "image/types.h"
 
+#include <concepts>
+
 // Free functions on NUL-terminated texts; a null pointer counts as "".
 
 u32 StrLen(const char* s);
@@ -131,8 +133,10 @@ String operator+(const String& a, const char* b);
 String operator+(const String& a, const String& b);
 String operator+(const String& a, i32 b);
 String operator+(const char* a, const String& b);
-// A char would silently become its decimal code through the int overload.
-String operator+(const String& a, char b) = delete;
+// A char would silently become its decimal code through the int overload; other integer types still
+// convert to it.
+template <class T>
+requires std::same_as<T, char> String operator+(const String& a, T b) = delete;
 
 class Strings {
 public:

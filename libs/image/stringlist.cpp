@@ -68,7 +68,10 @@ String& Strings::Add(const char* text) {
 }
 
 void Strings::AddEmpty(u32 n) {
-    Reserve(u32(u64(count) + n));
+    u64 needed = u64(count) + n;
+    if (needed > 0xFFFFFF00u)
+        FatalError("String list of %llu entries is too long", (unsigned long long)needed);
+    Reserve(u32(needed));
     for (u32 i = 0; i < n; i++) new (&entries[count++]) String();
 }
 

@@ -99,6 +99,12 @@ TEST(Utf8NextChar, RepeatedCallsNeverPassTheEnd) {
     EXPECT_EQ(p, text + 3);
 }
 
+TEST(Utf8NextChar, NullTextIsEmpty) {
+    const char* p = nullptr;
+    EXPECT_EQ(Utf8NextChar(&p), 0);
+    EXPECT_EQ(p, nullptr);
+}
+
 TEST(Utf8IsValid, WholeText) {
     EXPECT_TRUE(Utf8IsValid(nullptr));
     EXPECT_TRUE(Utf8IsValid(""));
@@ -171,6 +177,19 @@ TEST(String, ConstructorsAndAssignment) {
     EXPECT_EQ(S(s), "-214748364812");
     s = nullptr;
     EXPECT_EQ(S(s), "");
+
+    // Assigning a longer text replaces the block; a shorter one reuses it.
+    const std::string longText(300, 'q');
+    s = longText.c_str();
+    EXPECT_EQ(S(s), longText);
+    EXPECT_EQ(s.Capacity(), 512u);
+    String small("x");
+    small = s;
+    EXPECT_EQ(S(small), longText);
+    EXPECT_EQ(small.Capacity(), 512u);
+    s = "tiny";
+    EXPECT_EQ(S(s), "tiny");
+    EXPECT_EQ(s.Capacity(), 512u);
 }
 
 TEST(String, CopiesAreDeepAndMovesEmptyTheSource) {
@@ -642,6 +661,7 @@ TEST(String, Concatenation) {
     EXPECT_EQ(S(ab + String("cd")), "abcd");
     EXPECT_EQ(S(ab + 12), "ab12");
     EXPECT_EQ(S(ab + -5), "ab-5");
+    EXPECT_EQ(S(ab + u32(7)), "ab7");
     EXPECT_EQ(S("x" + ab), "xab");
     EXPECT_EQ(S(ab + static_cast<const char*>(nullptr)), "ab");
     EXPECT_EQ(S(ab), "ab");
