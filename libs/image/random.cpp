@@ -9,7 +9,7 @@ namespace {
 
 constexpr u32 kClockSeedMix = 0x2545F491u;
 // The seed chain's step: s -> rotr(s, (s & 7) + 6) * M + A. M is 1 mod 4 and A odd, so the affine
-// part alone would have full period; the data-dependent rotation scrambles the low bits.
+// step alone would have full period; the data-dependent rotation scrambles the low bits.
 constexpr u32 kChainMultiplier = 0x2C9277B5u;
 constexpr u32 kChainAddend = 0xAC564B05u;
 
