@@ -5,6 +5,7 @@
 #include <climits>
 #include <clocale>
 #include <cmath>
+#include <cstdlib>
 #include <random>
 #include <string>
 
@@ -637,16 +638,29 @@ void ExpectPointFormatting() {
     EXPECT_EQ(S(String::Format("%0:.2f|%1i", 1.5, 1000)), "1.5|1000");
 }
 
+// Machines without a German locale get one compiled into a private folder (Debian's "locales"
+// package holds its source), so the decimal-comma case runs everywhere.
+bool CompilePrivateGermanLocale() {
+    const std::string dir = testing::TempDir() + "mirelle-locales";
+    const std::string cmd = "mkdir -p '" + dir + "' && localedef -i de_DE -f UTF-8 -c '" + dir +
+                            "/de_DE.UTF-8' >/dev/null 2>&1";
+    if (std::system(cmd.c_str()) != 0) return false;
+    return setenv("LOCPATH", dir.c_str(), 1) == 0;
+}
+
 TEST(String, NumbersIgnoreADecimalCommaLocale) {
     const char* names[] = {"de_DE.UTF-8", "de_DE.utf8", "de_DE"};
-    for (const char* name : names) {
-        LocaleScope scope(name);
-        if (!scope.ok) continue;
-        ASSERT_EQ(std::localeconv()->decimal_point[0], ',');
-        ExpectPointFormatting();
-        return;
+    for (int attempt = 0; attempt < 2; attempt++) {
+        for (const char* name : names) {
+            LocaleScope scope(name);
+            if (!scope.ok) continue;
+            ASSERT_EQ(std::localeconv()->decimal_point[0], ',');
+            ExpectPointFormatting();
+            return;
+        }
+        if (attempt == 0 && !CompilePrivateGermanLocale()) break;
     }
-    GTEST_SKIP() << "no German locale installed";
+    GTEST_SKIP() << "no German locale installed and none could be compiled";
 }
 
 TEST(String, NumbersUnderTheUtf8FallbackLocale) {
