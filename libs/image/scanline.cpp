@@ -27,11 +27,6 @@ inline u32 GreyToARGB(u32 g) {
     return 0xFF000000u | g * 0x010101u;
 }
 
-// Weights out of 64, as ARGBToPixel uses them for 8-bit grey.
-inline u32 ARGBToGrey(u32 c) {
-    return (21 * ((c >> 16) & 255) + 27 * ((c >> 8) & 255) + 16 * (c & 255)) >> 6;
-}
-
 // Fast row loops ----------------------------------------------------------------------------------
 // Each gives, bit for bit, what a plain blit gives for its pair of formats.
 
@@ -63,7 +58,9 @@ void ARGBToRGB24(const u8* s, u8* d, size_t n) {
 }
 
 void ARGBToGrey8(const u8* s, u8* d, size_t n) {
-    for (size_t i = 0; i < n; ++i, s += 4) d[i] = u8(ARGBToGrey(Load32(s)));
+    // Grey weights out of 64, as ARGBToPixel has them; plain byte arithmetic with a fixed stride is the
+    // form the compiler vectorises.
+    for (size_t i = 0; i < n; ++i) d[i] = u8((16u * s[4 * i] + 27u * s[4 * i + 1] + 21u * s[4 * i + 2]) >> 6);
 }
 
 void BGR24ToARGB(const u8* s, u8* d, size_t n) {
