@@ -163,7 +163,7 @@ TEST(KelRleOutline, EdgeBitsDrawTheSidesOfTheScaledBox) {
         KelImage src(1, 1, PF_ARGB32);
         src.SetPixel(0, 0, c.value);
         KelRleOutline outline;
-        outline.FromImage(&src, 0xFFFFFFFF); // the transparent value plays no part here
+        outline.FromImage(&src, 0xFFFFFFFF); // outlines ignore the transparent value
         KelImage dst(4, 4, PF_ARGB32);
         Paint(dst, 0);
         const IntRect rect(0, 0, 2, 2);
