@@ -13,7 +13,8 @@ bool WritePpm(const KelImage& rgb, const char* path) {
     if (!f) return false;
     std::fprintf(f, "P6\n%u %u\n255\n", rgb.width, rgb.height);
     bool ok = true;
-    for (u32 y = 0; y < rgb.height && ok; y++) ok = std::fwrite(rgb.Row(i32(y)), 3, rgb.width, f) == rgb.width;
+    for (u32 y = 0; y < rgb.height && ok; y++)
+        ok = std::fwrite(rgb.Row(i32(y)), 3, rgb.width, f) == rgb.width;
     return std::fclose(f) == 0 && ok;
 }
 
@@ -34,16 +35,28 @@ void DrawScene(KelImage& img) {
     img.FillRect(40, 40, 160, 100, 0x80FF2020, DM_FILLED | DM_SRC_ALPHA);
     img.FillRect(30, 30, 180, 120, 0xFF000000, 0);
 
-    // A run-length outline of a small disc, drawn scaled up in a corner.
-    KelImage disc(16, 16, PF_ARGB32);
-    disc.Fill(0);
-    for (i32 y = 0; y < 16; y++)
-        for (i32 x = 0; x < 16; x++)
-            if ((x - 7.5) * (x - 7.5) + (y - 7.5) * (y - 7.5) < 56) disc.SetPixel(x, y, 0xFFFFFFFF);
-    KelRle rle;
-    rle.FromImage(&disc, 0);
+    // A brush outline: each pixel of a small disc carries the edges it shares with the outside,
+    // coded into runs and drawn scaled up in a corner.
+    auto inside = [](i32 x, i32 y) {
+        return x >= 0 && y >= 0 && x < 16 && y < 16 && (x - 7.5) * (x - 7.5) + (y - 7.5) * (y - 7.5) < 56;
+    };
+    KelImage edges(16, 16, PF_ARGB32);
+    for (i32 y = 0; y < 16; y++) {
+        for (i32 x = 0; x < 16; x++) {
+            u32 bits = 0;
+            if (inside(x, y)) {
+                bits |= inside(x - 1, y) ? 0u : u32(KelRleOutline::EDGE_LEFT);
+                bits |= inside(x, y - 1) ? 0u : u32(KelRleOutline::EDGE_TOP);
+                bits |= inside(x + 1, y) ? 0u : u32(KelRleOutline::EDGE_RIGHT);
+                bits |= inside(x, y + 1) ? 0u : u32(KelRleOutline::EDGE_BOTTOM);
+            }
+            edges.SetPixel(x, y, bits);
+        }
+    }
+    KelRleOutline outline;
+    outline.FromImage(&edges, 0);
     IntRect where(i32(img.width) - 140, 20, 120, 120);
-    rle.DrawScaled(&img, &where);
+    outline.DrawOutline(&img, 0xFFFFFFFF, &where);
 }
 
 } // namespace
@@ -53,7 +66,8 @@ int main(int argc, char** argv) {
     std::printf("Pixel formats:\n");
     for (u32 id = 0; id < PF_COUNT; id++) {
         const KelPixelFormat& f = KelPixelFormats[id];
-        if (f.name) std::printf("  %2u  %-26s %2u bits, %u channels\n", id, f.name, f.bitsPerPixel, f.channels);
+        if (f.name)
+            std::printf("  %2u  %-26s %2u bits, %u channels\n", id, f.name, f.bitsPerPixel, f.channels);
     }
 
     KelImage scene(800, 600, PF_ARGB32);

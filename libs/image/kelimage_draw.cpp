@@ -72,7 +72,7 @@ bool Inside(const KelImage& img, i64 x, i64 y) {
     return u64(x) < img.width && u64(y) < img.height;
 }
 
-// Fills the part of the box that lies on the image. Coordinates are 64-bit so that outline pieces
+// Fills the piece of the box that lies on the image. Coordinates are 64-bit so that outline pieces
 // and spans next to the i32 limits need no overflow checks.
 void FillClipped(KelImage& img, i64 x, i64 y, i64 w, i64 h, u32 argb, DrawMode mode) {
     const i64 x0 = std::max<i64>(x, 0), y0 = std::max<i64>(y, 0);

@@ -1,6 +1,7 @@
 // Scan-line conversion: palette expansion, the same-format copy, the 8/16-bit widening and narrowing
-// within one kind, fast loops for the rows that codecs and accessors move most, and a per-pixel path
-// that applies the same rules as a plain blit for everything else.
+// within one kind, fast loops for the rows that codecs and accessors move most, and a plain blit for
+// everything else.
+#include "image/kelimage.h"
 #include "image/memory.h"
 #include "image/pixelformats.h"
 
@@ -18,12 +19,6 @@ inline void Store32(u8* p, u32 v) {
     std::memcpy(p, &v, 4);
 }
 
-inline u16 Load16(const u8* p) {
-    u16 v;
-    std::memcpy(&v, p, 2);
-    return v;
-}
-
 inline void Store16(u8* p, u16 v) {
     std::memcpy(p, &v, 2);
 }
@@ -32,13 +27,8 @@ inline u32 GreyToARGB(u32 g) {
     return 0xFF000000u | g * 0x010101u;
 }
 
-// Weights out of 64, as ARGBToPixel uses them for 8-bit grey.
-inline u32 ARGBToGrey(u32 c) {
-    return (21 * ((c >> 16) & 255) + 27 * ((c >> 8) & 255) + 16 * (c & 255)) >> 6;
-}
-
 // Fast row loops ----------------------------------------------------------------------------------
-// Each gives, bit for bit, what the per-pixel rules below give for its pair of formats.
+// Each gives, bit for bit, what a plain blit gives for its pair of formats.
 
 using RowFn = void (*)(const u8* src, u8* dst, size_t n);
 
@@ -68,7 +58,9 @@ void ARGBToRGB24(const u8* s, u8* d, size_t n) {
 }
 
 void ARGBToGrey8(const u8* s, u8* d, size_t n) {
-    for (size_t i = 0; i < n; ++i, s += 4) d[i] = u8(ARGBToGrey(Load32(s)));
+    // Grey weights out of 64, as ARGBToPixel has them; plain byte arithmetic with a fixed stride is the
+    // form the compiler vectorises.
+    for (size_t i = 0; i < n; ++i) d[i] = u8((16u * s[4 * i] + 27u * s[4 * i + 1] + 21u * s[4 * i + 2]) >> 6);
 }
 
 void BGR24ToARGB(const u8* s, u8* d, size_t n) {
@@ -148,98 +140,6 @@ RowFn FindFastPair(u32 from, u32 to) {
     return nullptr;
 }
 
-// Per-pixel path -----------------------------------------------------------------------------------
-
-u64 ReadRaw(const u8* row, size_t x, u32 bpp) {
-    switch (bpp) {
-    case 1:
-    case 2:
-    case 4: {
-        const size_t bit = x * bpp;
-        return (row[bit >> 3] >> (bit & 7)) & ((1u << bpp) - 1);
-    }
-    case 8:
-        return row[x];
-    case 16:
-        return Load16(row + 2 * x);
-    case 24: {
-        const u8* p = row + 3 * x;
-        return u32(p[0]) | u32(p[1]) << 8 | u32(p[2]) << 16;
-    }
-    case 32:
-        return Load32(row + 4 * x);
-    case 48: {
-        const u8* p = row + 6 * x;
-        return u64(Load16(p)) | u64(Load16(p + 2)) << 16 | u64(Load16(p + 4)) << 32;
-    }
-    case 64: {
-        u64 v;
-        std::memcpy(&v, row + 8 * x, 8);
-        return v;
-    }
-    default:
-        return 0;
-    }
-}
-
-void WriteRaw(u8* row, size_t x, u32 bpp, u64 v) {
-    switch (bpp) {
-    case 1:
-    case 2:
-    case 4: {
-        const size_t bit = x * bpp;
-        const u32 mask = ((1u << bpp) - 1) << (bit & 7);
-        u8& b = row[bit >> 3];
-        b = u8((b & ~mask) | ((u32(v) << (bit & 7)) & mask));
-        break;
-    }
-    case 8:
-        row[x] = u8(v);
-        break;
-    case 16:
-        Store16(row + 2 * x, u16(v));
-        break;
-    case 24: {
-        u8* p = row + 3 * x;
-        p[0] = u8(v);
-        p[1] = u8(v >> 8);
-        p[2] = u8(v >> 16);
-        break;
-    }
-    case 32:
-        Store32(row + 4 * x, u32(v));
-        break;
-    case 48: {
-        u8* p = row + 6 * x;
-        Store16(p, u16(v));
-        Store16(p + 2, u16(v >> 16));
-        Store16(p + 4, u16(v >> 32));
-        break;
-    }
-    case 64:
-        std::memcpy(row + 8 * x, &v, 8);
-        break;
-    default:
-        break;
-    }
-}
-
-// What a plain blit does between two different formats that are not one format with and without
-// alpha: 16-bit channels into 8-bit ones and anything wider than 32 bits go through the 16-bit
-// converter, the rest through ARGB32. The converted value is stored as the destination's raw value.
-void ConvertPerPixel(const u8* src, u8* dst, u32 from, u32 to, size_t n) {
-    const KelPixelFormat& sf = PixelFormatInfo(from);
-    const KelPixelFormat& df = PixelFormatInfo(to);
-    if (df.bitsPerPixel == 0) return;
-    const bool wide =
-        (sf.bitsPerChannel == 16 && df.bitsPerChannel == 8) || sf.bitsPerPixel > 32 || df.bitsPerPixel > 32;
-    for (size_t x = 0; x < n; ++x) {
-        const u64 v = ReadRaw(src, x, sf.bitsPerPixel);
-        WriteRaw(dst, x, df.bitsPerPixel,
-                 wide ? ConvertPixel(v, from, to) : ARGBToPixel(PixelToARGB(u32(v), from), to));
-    }
-}
-
 // 8 <-> 16 bits per channel within one kind ---------------------------------------------------------
 
 void WidenChannels(const u8* s, u8* d, size_t n, u32 channels, u32 srcStep, u32 dstStep) {
@@ -270,10 +170,11 @@ void ExpandIndices(const u8* src, size_t first, u32 bpp, const u32* palette, u8*
 } // namespace
 
 void ConvertScanline(const u8* src, u8* dst, u32 srcFormat, u32 dstFormat, i32 count, const u32* palette) {
-    if (count <= 0) return;
-    const size_t n = size_t(count);
     const KelPixelFormat& sf = PixelFormatInfo(srcFormat);
     const KelPixelFormat& df = PixelFormatInfo(dstFormat);
+    // An unknown format has no pixels to read or write.
+    if (count <= 0 || sf.bitsPerPixel == 0 || df.bitsPerPixel == 0) return;
+    const size_t n = size_t(count);
 
     if (palette && sf.kind == PFK_PALETTE) {
         if (dstFormat == PF_ARGB32) {
@@ -318,5 +219,8 @@ void ConvertScanline(const u8* src, u8* dst, u32 srcFormat, u32 dstFormat, i32 c
         fast(src, dst, n);
         return;
     }
-    ConvertPerPixel(src, dst, srcFormat, dstFormat, n);
+    // One-row views; the source view is only read.
+    const KelImage from(const_cast<u8*>(src), u32(count), 1, srcFormat);
+    KelImage to(dst, u32(count), 1, dstFormat);
+    from.BlitRect(IntRect(0, 0, count, 1), to, 0, 0, DM_COPY);
 }

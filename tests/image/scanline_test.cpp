@@ -230,8 +230,10 @@ TEST(ConvertScanline, WorkedRows) {
         {9, 22, 2, {0xF8}, Bytes(8), {0x88, 0x88, 0x88, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}},
         // 16-bit channels into a packed 16-bit layout go through the 16-bit converter.
         {25, 16, 1, {0xFF, 0xFF, 0x00, 0x84, 0x00, 0x00}, Bytes(2), {0x1F, 0x02}},
-        // An unknown format converts to nothing: no bytes are written into it.
+        // An unknown format has no pixels: nothing is read from it or written into it.
         {22, 6, 4, Bytes(16, 0x55), {0xEE}, {0xEE}},
+        {6, 22, 2, {0x55}, Bytes(8, 0xEE), Bytes(8, 0xEE)},
+        {0, 10, 2, {0x55}, {0xEE, 0xEE}, {0xEE, 0xEE}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.from << " -> " << c.to);
