@@ -282,6 +282,36 @@ TEST(StretchBlitRect, AreaRowsMatchForLargeFactors) {
     }
 }
 
+TEST(StretchBlitRect, BottomUpRowsGiveTheSamePixels) {
+    // Every path must step rows through the stride, which is negative for bottom-up images.
+    struct Case {
+        u32 dw, dh;
+        DrawMode mode;
+    } cases[] = {
+        {18, 12, 0},                // 2 x 2 means
+        {9, 6, 0},                  // 4 x 4 means
+        {11, 7, 0},                 // area averaging
+        {11, 7, DM_SRC_ALPHA},      // area averaging through DrawPixel
+        {50, 30, 0},                // nearest
+        {50, 30, DM_KERNEL_LINEAR}, // kernel
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.dw << "x" << c.dh << " mode " << c.mode);
+        KelImage src(36, 24, PF_ARGB32), dst(50, 30, PF_ARGB32);
+        FillRandomWithAlphaSteps(src, 61);
+        FillRandom(dst, 62);
+        KelImage srcUp(36, 24, PF_ARGB32, -36 * 4), dstUp(50, 30, PF_ARGB32, -50 * 4);
+        for (i32 y = 0; y < 24; y++)
+            for (i32 x = 0; x < 36; x++) srcUp.SetPixel(x, y, src.GetPixel(x, y));
+        for (i32 y = 0; y < 30; y++)
+            for (i32 x = 0; x < 50; x++) dstUp.SetPixel(x, y, dst.GetPixel(x, y));
+        src.StretchBlit(dst, 0, 0, c.dw, c.dh, c.mode);
+        srcUp.StretchBlit(dstUp, 0, 0, c.dw, c.dh, c.mode);
+        for (i32 y = 0; y < 30; y++)
+            for (i32 x = 0; x < 50; x++) ASSERT_EQ(dstUp.GetPixel(x, y), dst.GetPixel(x, y)) << x << "," << y;
+    }
+}
+
 struct BlockCase {
     u32 srcFormat, dstFormat;
     DrawMode mode;
