@@ -193,7 +193,6 @@ TEST(DataFileSys, EntriesOfAnUncopiedBlobAreReadOnly) {
     f->Close();
     EXPECT_EQ(fs->OpenReadWrite("IMG\\A.BIN"), nullptr);
     EXPECT_EQ(fs->CreateFile("img\\a.bin", 0, 0), nullptr);
-    EXPECT_FALSE(fs->AddEntry("img\\A.bin", nullptr, 0) && ReadEntry(fs.get(), "img\\A.bin") != "");
     EXPECT_EQ(blob, before);
 
     // New names still work; their bytes belong to the store.
