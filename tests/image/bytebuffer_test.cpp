@@ -95,9 +95,6 @@ TEST(ByteBuffer, FreeLeavesAUsableEmptyBuffer) {
 }
 
 TEST(ByteBuffer, ImpossibleSizeFailsAndChangesNothing) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the address sanitizer aborts on an impossible allocation instead of returning null";
-#endif
     ByteBuffer b;
     ASSERT_TRUE(b.SetSize(10));
     b.data[0] = 9;

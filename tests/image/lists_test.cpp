@@ -223,9 +223,6 @@ TEST(DynArray, CopyIsBytewiseAndSizedByTheCount) {
 }
 
 TEST(DynArray, ImpossibleSizeFailsAndChangesNothing) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the address sanitizer aborts on an impossible allocation instead of returning null";
-#endif
     struct Big {
         u8 bytes[1 << 20];
     };
