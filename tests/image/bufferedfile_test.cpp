@@ -28,7 +28,7 @@ struct Cached {
         Bytes out(count);
         file->Seek(position, 0);
         const u32 n = file->Read(out.data(), count);
-        EXPECT_TRUE(std::memcmp(out.data(), bytes.data() + position, n) == 0) << "at " << position;
+        EXPECT_TRUE(n == 0 || std::memcmp(out.data(), bytes.data() + position, n) == 0) << "at " << position;
         return n;
     }
 };
@@ -77,15 +77,15 @@ TEST(BufferedFile, BackwardReadingKeepsTheWindowBehindThePosition) {
     EXPECT_EQ(c.counts.reads[2], std::make_pair(i64(542656 - 88813), 131072u));
 
     // Down to the start the share behind grows towards the whole reach and never passes it.
-    i64 last = 542656;
-    for (i64 p = last - 4096; p >= 0; p -= 4096) {
+    for (i64 p = 542656 - 4096; p >= 0; p -= 4096) {
         const size_t before = c.counts.reads.size();
         ASSERT_EQ(c.ReadAt(p, 4096), 4096u);
         if (c.counts.reads.size() == before) continue;
         const i64 start = c.counts.reads.back().first;
         EXPECT_LE(p - start, 104857) << "at " << p;
-        if (start > 0) EXPECT_GT(p - start, 100000) << "at " << p;
-        last = p;
+        if (start > 0) {
+            EXPECT_GT(p - start, 100000) << "at " << p;
+        }
     }
     EXPECT_EQ(c.counts.reads.back().first, 0) << "a window never starts before the file";
 }

@@ -91,7 +91,9 @@ TEST(DataFileSys, LooksEntriesUpWithoutRegardToCase) {
         EXPECT_EQ(ReadEntry(fs.get(), c.name), c.contents ? c.contents : "(none)");
         i64 size = -1;
         EXPECT_EQ(fs->GetFileSize(c.name, &size), c.contents != nullptr);
-        if (c.contents) EXPECT_EQ(size, i64(std::strlen(c.contents)));
+        if (c.contents) {
+            EXPECT_EQ(size, i64(std::strlen(c.contents)));
+        }
     }
 }
 
@@ -274,7 +276,9 @@ TEST(DataFileSys, MalformedBlobGivesAnEmptyStore) {
             Strings list;
             EXPECT_EQ(fs->ListFiles("", &list, 1), int(c.entries));
             EXPECT_EQ(fs->FileExists("bc"), c.entries == 2);
-            if (c.entries) EXPECT_EQ(ReadEntry(fs.get(), "bc"), "xyz");
+            if (c.entries) {
+                EXPECT_EQ(ReadEntry(fs.get(), "bc"), "xyz");
+            }
         }
     }
     std::unique_ptr<DataFileSys> none(CreateDataFileSys(nullptr, 40, false));
