@@ -69,8 +69,6 @@ public:
     virtual void SetAccessLogPath(const char* path);
     virtual void LogAccess(const char* path);
 
-    const String& AccessLogPath() const { return accessLogPath_; }
-
 private:
     String accessLogPath_;
     // Reading the log opens a file, and opening a file for reading logs it.

@@ -25,6 +25,15 @@ public:
     virtual bool Truncate();
     // origin 0 from the start, 1 from the position, 2 from the end; returns the new position.
     virtual i64 Seek(i64 offset, int origin) = 0;
+
+protected:
+    virtual ~KelFile();
+    // Closes the underlying resource and deletes the object.
+    virtual void DoClose();
+    virtual const u8* DoMap() = 0;
+    virtual void DoUnmap() = 0;
+
+public:
     virtual String GetPath() const;
 
     // The whole contents, or null. Every call counts, also one that returns null.
@@ -69,12 +78,6 @@ public:
     int ReadLines(Strings* list, int maxCount, int flags);
 
 protected:
-    virtual ~KelFile();
-    // Closes the underlying resource and deletes the object.
-    virtual void DoClose();
-    virtual const u8* DoMap() = 0;
-    virtual void DoUnmap() = 0;
-
     void SetFailed() { failed_ = true; }
 
     FileSys::FileMode mode_;
