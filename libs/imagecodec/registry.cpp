@@ -1,5 +1,6 @@
 // The program's codecs in registry order. Each codec adds its header here and its factory in its
 // own row of the table; a row stays null until its codec exists.
+#include "imagecodec/bmpcodec.h"
 #include "imagecodec/codecregistry.h"
 
 namespace {
@@ -8,7 +9,7 @@ const CodecFactory kCodecFactories[] = {
     nullptr, // TIFF: CreateTifCodec
     nullptr, // PNG: CreatePngCodec
     nullptr, // JPEG: CreateJpgCodec
-    nullptr, // BMP: CreateBmpCodec
+    CreateBmpCodec,
     nullptr, // TGA: CreateTgaCodec
     nullptr, // GIF: CreateGifCodec
 };
