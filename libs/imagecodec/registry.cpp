@@ -2,6 +2,7 @@
 // own row of the table; a row stays null until its codec exists.
 #include "imagecodec/bmpcodec.h"
 #include "imagecodec/codecregistry.h"
+#include "imagecodec/tgacodec.h"
 
 namespace {
 
@@ -10,7 +11,7 @@ const CodecFactory kCodecFactories[] = {
     nullptr, // PNG: CreatePngCodec
     nullptr, // JPEG: CreateJpgCodec
     CreateBmpCodec,
-    nullptr, // TGA: CreateTgaCodec
+    CreateTgaCodec,
     nullptr, // GIF: CreateGifCodec
 };
 
