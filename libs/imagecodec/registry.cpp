@@ -2,6 +2,7 @@
 // own row of the table; a row stays null until its codec exists.
 #include "imagecodec/bmpcodec.h"
 #include "imagecodec/codecregistry.h"
+#include "imagecodec/gifcodec.h"
 #include "imagecodec/tgacodec.h"
 
 namespace {
@@ -12,7 +13,7 @@ const CodecFactory kCodecFactories[] = {
     nullptr, // JPEG: CreateJpgCodec
     CreateBmpCodec,
     CreateTgaCodec,
-    nullptr, // GIF: CreateGifCodec
+    CreateGifCodec,
 };
 
 } // namespace
