@@ -4,11 +4,12 @@
 #include "imagecodec/codecregistry.h"
 #include "imagecodec/gifcodec.h"
 #include "imagecodec/tgacodec.h"
+#include "imagecodec/tifcodec.h"
 
 namespace {
 
 const CodecFactory kCodecFactories[] = {
-    nullptr, // TIFF: CreateTifCodec
+    CreateTifCodec,
     nullptr, // PNG: CreatePngCodec
     nullptr, // JPEG: CreateJpgCodec
     CreateBmpCodec,
