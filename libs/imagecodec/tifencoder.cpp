@@ -104,8 +104,14 @@ bool TifEncoder::WriteHeader() {
         const u16 kind = u16(info_->alphaKind);
         TIFFSetField(tiff_, TIFFTAG_EXTRASAMPLES, 1, &kind);
     }
-    if (format == PF_ARGB32 || format == 27) row_.assign(size_t(rowBytes), 0);
-    return TIFFCheckpointDirectory(tiff_) == 1;
+    // The library swaps 16-bit samples for the file's byte order in place, and the caller's line is
+    // not ours to change; ARGB rows are reordered anyway.
+    if (format == PF_ARGB32 || format == 27 || (pf.bitsPerChannel == 16 && TIFFIsByteSwapped(tiff_)))
+        row_.assign(size_t(rowBytes), 0);
+    // The directory is written once, when the file is closed: a checkpoint here would make the
+    // library swap its own copy of the extra-sample types in a big-endian file, and the rewritten
+    // directory would carry 512 for an unassociated alpha.
+    return true;
 }
 
 bool TifEncoder::WriteRow(const ScanLine& line) {
@@ -119,7 +125,7 @@ bool TifEncoder::WriteRow(const ScanLine& line) {
         if (format == PF_ARGB32) {
             u8* p = row_.data();
             for (u32 x = 0; x < width; ++x) std::swap(p[4 * x], p[4 * x + 2]);
-        } else {
+        } else if (format == 27) {
             u16* w = reinterpret_cast<u16*>(row_.data());
             for (u32 x = 0; x < width; ++x) std::swap(w[4 * x], w[4 * x + 2]);
         }
