@@ -1,10 +1,13 @@
 #include <cstring>
 
+#include "image/diskfilesys.h"
 #include "image/kelfile.h"
 #include "image/pixelformats.h"
 #include "imagecodec/codeclog.h"
 #include "imagecodec/codecoptions.h"
+#include "imagecodec/metadata.h"
 #include "imagecodec/tif_private.h"
+#include "imagecodec/tifmetadata.h"
 
 namespace {
 
@@ -56,6 +59,12 @@ bool TifEncoder::WriteHeader() {
     const KelPixelFormat& pf = PixelFormatInfo(format);
     const u64 rowBytes = (u64(info_->width) * pf.bitsPerPixel + 7) / 8;
 
+    if (info_->HasMetadata()) {
+        omMetadata* metadata = info_->GetMetadata();
+        metadata->SetImageProperties(*info_);
+        if (const MetadataContainer* c = metadata->GetContainer())
+            PrepareTiffMetadata(tiff_, c->exif, c->iptc);
+    }
     TIFFSetField(tiff_, TIFFTAG_IMAGEWIDTH, info_->width);
     TIFFSetField(tiff_, TIFFTAG_IMAGELENGTH, info_->height);
     if (info_->iccProfile && info_->iccProfile->IsValid())
@@ -139,5 +148,20 @@ bool TifEncoder::DoClose() {
     // Closing flushes the last strip and the directory; a failed write shows in the file.
     TIFFClose(tiff_);
     tiff_ = nullptr;
+    if (!info_->HasMetadata() || !file_ || file_->Failed()) return true;
+    const MetadataContainer* container = info_->GetMetadata()->GetContainer();
+    if (!container) return true;
+    // The metadata goes into the finished file, reopened by its path; the reopened file is the
+    // one the framework closes.
+    const String path = file_->GetPath();
+    CloseFile();
+    wxKelFileSys disk;
+    file_ = disk.OpenReadWrite(path.Text());
+    if (!file_) return true;
+    try {
+        FinishTiffMetadata(file_, container->exif, container->iptc);
+    } catch (...) {
+        // The file keeps what was written before: metadata never fails a save.
+    }
     return true;
 }

@@ -206,7 +206,9 @@ TEST(TifEncoder, CompressionAndStripsByOptionAndFormat) {
         EXPECT_EQ(RowsPerStripOf(path), c.rowsPerStrip);
         const Decoded d = DecodeFile(Codec(), path);
         ASSERT_TRUE(d.ok) << d.message;
-        if (c.compression != COMPRESSION_JPEG) EXPECT_EQ(d.pixels, p.pixels);
+        if (c.compression != COMPRESSION_JPEG) {
+            EXPECT_EQ(d.pixels, p.pixels);
+        }
     }
 }
 
