@@ -144,6 +144,7 @@ def render(groups):
         "// Rows are grouped by filter in filter order and numbered within a filter in table order.",
         '#include "engine/presets.h"',
         "",
+        "// clang-format off",
         "const PresetRow PresetTable[] = {",
     ]
     for number, display, filter_id, rows in groups:
@@ -153,6 +154,7 @@ def render(groups):
             out.append(f"    {{0x{filter_id:X}, {name_text}, {blend}, 0x{flags:X}, {c_literal(params)}}},")
     out.append("    {0, nullptr, 0, 0, nullptr},")
     out.append("};")
+    out.append("// clang-format on")
     out.append("")
     out.append(f"const u32 PresetTableRowCount = {sum(len(g[3]) for g in groups)};")
     out.append("")

@@ -2,6 +2,7 @@
 // Rows are grouped by filter in filter order and numbered within a filter in table order.
 #include "engine/presets.h"
 
+// clang-format off
 const PresetRow PresetTable[] = {
     // 1 Aquarel
     {0x1041, "Gather", 0, 0x2, "Operation=Saturation\nLightness=0\nFlow=1"},
@@ -385,5 +386,6 @@ const PresetRow PresetTable[] = {
     {0x9006, "Canvas 2", 5, 0x402, "Texture=Canvas 2\nIntensity=87"},
     {0, nullptr, 0, 0, nullptr},
 };
+// clang-format on
 
 const u32 PresetTableRowCount = 327;
