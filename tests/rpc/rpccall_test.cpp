@@ -175,6 +175,15 @@ TEST_F(RpcCallTest, TheIndexInThePeersRegistryIsCached) {
     EXPECT_EQ(count.GetReturnInt(), 55);
 }
 
+TEST_F(RpcCallTest, TheCallObjectKeepsItsOwnCopyOfTheName) {
+    char name[] = "isok";
+    RpcFunction isok(name, front);
+    name[0] = 'X';
+    EXPECT_STREQ(isok.GetName(), "isok");
+    isok.Call();
+    EXPECT_TRUE(isok.GetReturnBool());
+}
+
 TEST_F(RpcCallTest, BothSidesCallEachOtherEvenInsideACall) {
     RpcFunction busy("busy", front);
     busy.SetString("what", "filtering");
