@@ -6,7 +6,12 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 const char* const BlendModeNames[BlendModeCount] = {
     "Normal",  "Darken",     "Lighten",      "Add",        "Subtract",    "Multiply",
@@ -92,21 +97,135 @@ template <int M> u32 PixelOf(u32 a, u32 b) {
     return Pixel<M>(a, b, TableOf<M>().v);
 }
 
-template <int M> void LineOf(const u32* a, const u32* b, u32* out, u32 n) {
-    const u8* t = TableOf<M>().v;
-    for (u32 i = 0; i < n; ++i) out[i] = Pixel<M>(a[i], b[i], t);
+// Rows of mixes: out[i] = MixPixel(a[i], c[i], weight of i), with one weight for the whole row or one
+// per pixel. With SSE2 four pixels go at once on 16-bit lanes; a * (256 - w) + c * w never exceeds
+// 255 * 256, so the lanes give exactly the scalar result.
+#if defined(__SSE2__)
+inline __m128i Mix16(__m128i a, __m128i c, __m128i w) {
+    const __m128i v = _mm_sub_epi16(_mm_set1_epi16(256), w);
+    return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(a, v), _mm_mullo_epi16(c, w)), 8);
 }
+
+// Four pixels with the 16-bit weights of the first two in wlo and of the last two in whi.
+inline void Mix4(const u32* a, const u32* c, u32* out, __m128i wlo, __m128i whi) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a));
+    const __m128i vc = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c));
+    const __m128i lo = Mix16(_mm_unpacklo_epi8(va, zero), _mm_unpacklo_epi8(vc, zero), wlo);
+    const __m128i hi = Mix16(_mm_unpackhi_epi8(va, zero), _mm_unpackhi_epi8(vc, zero), whi);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(lo, hi));
+}
+#endif
+
+void MixRow(const u32* a, const u32* c, u32* out, u32 n, u32 w) {
+    u32 i = 0;
+#if defined(__SSE2__)
+    const __m128i vw = _mm_set1_epi16(i16(w));
+    for (; i + 4 <= n; i += 4) Mix4(a + i, c + i, out + i, vw, vw);
+#endif
+    for (; i < n; ++i) out[i] = MixPixel(a[i], c[i], w);
+}
+
+void MixRowMask(const u32* a, const u32* c, u32* out, u32 n, const u8* mask) {
+    u32 i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 4 <= n; i += 4) {
+        u32 m4;
+        std::memcpy(&m4, mask + i, 4);
+        __m128i w = _mm_unpacklo_epi8(_mm_cvtsi32_si128(i32(m4)), zero); // m0 m1 m2 m3 as 16 bits
+        w = _mm_unpacklo_epi16(w, w);                                    // m0 m0 m1 m1 m2 m2 m3 m3
+        Mix4(a + i, c + i, out + i, _mm_unpacklo_epi32(w, w), _mm_unpackhi_epi32(w, w));
+    }
+#endif
+    for (; i < n; ++i) out[i] = MixPixel(a[i], c[i], mask[i]);
+}
+
+#if defined(__SSE2__)
+// The modes whose arithmetic fits byte or 16-bit lanes, sixteen channels at once.
+template <int M>
+constexpr bool kVectorMode =
+    M == BLEND_DARKEN || M == BLEND_LIGHTEN || M == BLEND_ADD || M == BLEND_SUBTRACT ||
+    M == BLEND_DIFFERENCE || M == BLEND_MULTIPLY || M == BLEND_SCREEN;
+
+// x / 255 for x up to 255 * 255, exactly, as (x + 1 + (x >> 8)) >> 8 on 16-bit lanes.
+inline __m128i Div255(__m128i x) {
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_set1_epi16(1)), _mm_srli_epi16(x, 8)), 8);
+}
+
+inline __m128i Multiply16(__m128i a, __m128i b) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i lo = Div255(_mm_mullo_epi16(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero)));
+    const __m128i hi = Div255(_mm_mullo_epi16(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero)));
+    return _mm_packus_epi16(lo, hi);
+}
+
+template <int M> inline __m128i Vector(__m128i a, __m128i b) {
+    const __m128i ones = _mm_set1_epi8(-1);
+    if constexpr (M == BLEND_DARKEN) return _mm_min_epu8(a, b);
+    if constexpr (M == BLEND_LIGHTEN) return _mm_max_epu8(a, b);
+    if constexpr (M == BLEND_ADD) return _mm_adds_epu8(a, b);
+    if constexpr (M == BLEND_SUBTRACT) return _mm_subs_epu8(a, b);
+    if constexpr (M == BLEND_DIFFERENCE) return _mm_or_si128(_mm_subs_epu8(a, b), _mm_subs_epu8(b, a));
+    if constexpr (M == BLEND_MULTIPLY) return Multiply16(a, b);
+    // Screen: 255 - c is ~c on a byte.
+    return _mm_xor_si128(Multiply16(_mm_xor_si128(a, ones), _mm_xor_si128(b, ones)), ones);
+}
+#else
+template <int M> constexpr bool kVectorMode = false;
+#endif
+
+// The blend of n pixels into c (which may be a or b): by lanes where the mode allows, the rest
+// channel by channel through the mode table, bytes in memory order.
+template <int M> inline void BlendRun(const u32* a, const u32* b, u32* c, u32 n, const u8* t) {
+    u32 i = 0;
+#if defined(__SSE2__)
+    if constexpr (kVectorMode<M>) {
+        for (; i + 4 <= n; i += 4) {
+            const __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
+            const __m128i vb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(c + i), Vector<M>(va, vb));
+        }
+    }
+#endif
+    const u8* ab = reinterpret_cast<const u8*>(a);
+    const u8* bb = reinterpret_cast<const u8*>(b);
+    u8* cb = reinterpret_cast<u8*>(c);
+    for (u32 j = 4 * i; j < 4 * n; ++j) cb[j] = t[u32(bb[j]) << 8 | ab[j]];
+}
+
+template <int M> void LineOf(const u32* a, const u32* b, u32* out, u32 n) {
+    if constexpr (M == BLEND_NORMAL) {
+        if (out != b) MemMove(out, b, size_t(n) * 4);
+        return;
+    }
+    BlendRun<M>(a, b, out, n, TableOf<M>().v);
+}
+
+// The blended modes are blended a stretch of pixels at a time into this many on the stack, then mixed.
+constexpr u32 kChunk = 256;
 
 template <int M> void LineOpacityOf(const u32* a, const u32* b, u32* out, u32 n, u32 w) {
+    if constexpr (M == BLEND_NORMAL) return MixRow(a, b, out, n, w);
     const u8* t = TableOf<M>().v;
-    for (u32 i = 0; i < n; ++i) out[i] = MixPixel(a[i], Pixel<M>(a[i], b[i], t), w);
+    u32 c[kChunk];
+    for (u32 s = 0; s < n; s += kChunk) {
+        const u32 k = n - s < kChunk ? n - s : kChunk;
+        BlendRun<M>(a + s, b + s, c, k, t);
+        MixRow(a + s, c, out + s, k, w);
+    }
 }
 
-// No test of the mask: a weight of 0 mixes to a exactly, and a branch on painted masks costs more than
-// it saves. Normal mixes b straight in.
+// No test of the mask: a weight of 0 mixes to a exactly. Normal mixes b straight in.
 template <int M> void LineMaskOf(const u32* a, const u32* b, u32* out, u32 n, const u8* mask) {
+    if constexpr (M == BLEND_NORMAL) return MixRowMask(a, b, out, n, mask);
     const u8* t = TableOf<M>().v;
-    for (u32 i = 0; i < n; ++i) out[i] = MixPixel(a[i], Pixel<M>(a[i], b[i], t), mask[i]);
+    u32 c[kChunk];
+    for (u32 s = 0; s < n; s += kChunk) {
+        const u32 k = n - s < kChunk ? n - s : kChunk;
+        BlendRun<M>(a + s, b + s, c, k, t);
+        MixRowMask(a + s, c, out + s, k, mask + s);
+    }
 }
 
 // One entry per mode of every operation, filled from the templates above.
