@@ -1,5 +1,6 @@
-// The blend arithmetic. Each mode's channel results are tabulated once from the formulas, and each row
-// loop is instantiated per mode, so no mode switch runs inside a loop.
+// The blend arithmetic. Each mode's channel results are tabulated once from the formulas; each row loop
+// is instantiated per mode, so no mode switch runs inside a loop, and uses SSE2 lanes where the
+// arithmetic fits them. Every fast path gives exactly the formula's value.
 #include "gfxlib/blend.h"
 
 #include "image/memory.h"
