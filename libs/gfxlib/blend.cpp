@@ -143,34 +143,62 @@ void MixRowMask(const u32* a, const u32* c, u32* out, u32 n, const u8* mask) {
 }
 
 #if defined(__SSE2__)
-// The modes whose arithmetic fits byte or 16-bit lanes, sixteen channels at once.
+// The modes whose arithmetic fits byte lanes, sixteen channels at once.
 template <int M>
-constexpr bool kVectorMode =
-    M == BLEND_DARKEN || M == BLEND_LIGHTEN || M == BLEND_ADD || M == BLEND_SUBTRACT ||
-    M == BLEND_DIFFERENCE || M == BLEND_MULTIPLY || M == BLEND_SCREEN;
+constexpr bool kByteLaneMode =
+    M == BLEND_DARKEN || M == BLEND_LIGHTEN || M == BLEND_ADD || M == BLEND_SUBTRACT || M == BLEND_DIFFERENCE;
+// And those whose products fit 16-bit lanes, eight channels at once.
+template <int M>
+constexpr bool kWordLaneMode = M == BLEND_MULTIPLY || M == BLEND_SCREEN || M == BLEND_EXCLUSION ||
+                               M == BLEND_NEGATIVE || M == BLEND_OVERLAY || M == BLEND_HARD_LIGHT;
+template <int M> constexpr bool kVectorMode = kByteLaneMode<M> || kWordLaneMode<M>;
 
-// x / 255 for x up to 255 * 255, exactly, as (x + 1 + (x >> 8)) >> 8 on 16-bit lanes.
+// x / 255 for x up to 255 * 255, exactly, as (x + 1 + (x >> 8)) >> 8.
 inline __m128i Div255(__m128i x) {
     return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_set1_epi16(1)), _mm_srli_epi16(x, 8)), 8);
 }
 
-inline __m128i Multiply16(__m128i a, __m128i b) {
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i lo = Div255(_mm_mullo_epi16(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero)));
-    const __m128i hi = Div255(_mm_mullo_epi16(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero)));
-    return _mm_packus_epi16(lo, hi);
+// (2 x a x b) / 255, whose product outgrows 16 bits: with a x b = 255 q + r it is 2 q, plus 1 when
+// r >= 128.
+inline __m128i TwiceProduct(__m128i a, __m128i b) {
+    const __m128i p = _mm_mullo_epi16(a, b);
+    const __m128i q = Div255(p);
+    const __m128i r = _mm_sub_epi16(p, _mm_mullo_epi16(q, _mm_set1_epi16(255)));
+    return _mm_sub_epi16(_mm_add_epi16(q, q), _mm_cmpgt_epi16(r, _mm_set1_epi16(127)));
+}
+
+inline __m128i Select(__m128i mask, __m128i yes, __m128i no) {
+    return _mm_or_si128(_mm_and_si128(mask, yes), _mm_andnot_si128(mask, no));
+}
+
+// Channels widened to 16 bits, 0 .. 255 each; results may leave that range only upwards, where packing
+// clamps them as the formulas do.
+template <int M> inline __m128i WordLanes(__m128i a, __m128i b) {
+    const __m128i full = _mm_set1_epi16(255);
+    if constexpr (M == BLEND_MULTIPLY) return Div255(_mm_mullo_epi16(a, b));
+    if constexpr (M == BLEND_SCREEN)
+        return _mm_sub_epi16(full, Div255(_mm_mullo_epi16(_mm_sub_epi16(full, a), _mm_sub_epi16(full, b))));
+    if constexpr (M == BLEND_EXCLUSION) return _mm_sub_epi16(_mm_add_epi16(a, b), TwiceProduct(a, b));
+    if constexpr (M == BLEND_NEGATIVE) {
+        const __m128i d = _mm_sub_epi16(_mm_add_epi16(a, b), full);
+        return _mm_sub_epi16(full, _mm_max_epi16(d, _mm_sub_epi16(_mm_setzero_si128(), d)));
+    }
+    const __m128i low = TwiceProduct(a, b);
+    const __m128i high = _mm_sub_epi16(full, TwiceProduct(_mm_sub_epi16(full, a), _mm_sub_epi16(full, b)));
+    if constexpr (M == BLEND_OVERLAY) return Select(_mm_cmpgt_epi16(a, _mm_set1_epi16(127)), high, low);
+    return Select(_mm_cmpgt_epi16(b, _mm_set1_epi16(127)), high, low); // Hard Light
 }
 
 template <int M> inline __m128i Vector(__m128i a, __m128i b) {
-    const __m128i ones = _mm_set1_epi8(-1);
     if constexpr (M == BLEND_DARKEN) return _mm_min_epu8(a, b);
     if constexpr (M == BLEND_LIGHTEN) return _mm_max_epu8(a, b);
     if constexpr (M == BLEND_ADD) return _mm_adds_epu8(a, b);
     if constexpr (M == BLEND_SUBTRACT) return _mm_subs_epu8(a, b);
     if constexpr (M == BLEND_DIFFERENCE) return _mm_or_si128(_mm_subs_epu8(a, b), _mm_subs_epu8(b, a));
-    if constexpr (M == BLEND_MULTIPLY) return Multiply16(a, b);
-    // Screen: 255 - c is ~c on a byte.
-    return _mm_xor_si128(Multiply16(_mm_xor_si128(a, ones), _mm_xor_si128(b, ones)), ones);
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i lo = WordLanes<M>(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero));
+    const __m128i hi = WordLanes<M>(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero));
+    return _mm_packus_epi16(lo, hi);
 }
 #else
 template <int M> constexpr bool kVectorMode = false;
