@@ -1,0 +1,107 @@
+#include "imagecodec/imagesave.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "fakecodecs.h"
+#include "image/kelimage.h"
+#include "imagecodec/codeclog.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class SaveTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/mirelle-save-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+        target_ = dir_ / "picture.raw";
+        std::ofstream(target_) << "GOOD";
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    std::string Contents(const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    size_t FileCount() { return size_t(std::distance(fs::directory_iterator(dir_), fs::directory_iterator())); }
+
+    fs::path dir_, target_;
+};
+
+class FailingCodec : public FakeCodec {
+public:
+    FailingCodec(FakeSpec spec, int failRow) : FakeCodec(std::move(spec)), failRow_(failRow) {}
+    FormatEncoder* CreateEncoder() override {
+        if (Spec().formats.empty()) return nullptr;
+        auto* e = new FakeEncoder(Spec());
+        e->failAtRow = failRow_;
+        return e;
+    }
+
+private:
+    int failRow_;
+};
+
+TEST_F(SaveTest, ReplacesTheTargetWhenTheWholeFileIsWritten) {
+    FakeCodec bmp(ProgramFormats()[3]);
+    KelImage image(2, 3, PF_RGB32);
+    for (u32 y = 0; y < 3; ++y)
+        for (u32 x = 0; x < 2; ++x) image.SetPixel(i32(x), i32(y), 0x10 * y + x);
+    ImageInfo info;
+    ASSERT_TRUE(SaveKelImage(&bmp, image, info, target_.c_str(), nullptr));
+    const std::string bytes = Contents(target_);
+    ASSERT_EQ(bytes.size(), 16u + 3 * 2 * 4);
+    EXPECT_EQ(bytes.substr(0, 4), "RAWB");
+    // Bottom-up: the first row written is the image's last.
+    EXPECT_EQ(u8(bytes[16]), 0x20);
+    EXPECT_EQ(u8(bytes[16 + 16]), 0x00);
+    EXPECT_EQ(FileCount(), 1u);
+}
+
+TEST_F(SaveTest, AFailedSaveLeavesTheOldFile) {
+    KelImage image(4, 3, PF_GRAY8);
+    image.Fill(0xFF808080);
+    ImageInfo info;
+    struct Case {
+        const char* what;
+        FakeSpec spec;
+        int failRow;
+        u32 width;
+        const char* message;
+    } cases[] = {
+        {"row fails", ProgramFormats()[1], 2, 4, "Row refused"},
+        {"refused open", ProgramFormats()[4], -1, 70000, "Image is too large for image format"},
+        {"no encoder", ProgramFormats()[5], -1, 4, "Image format cannot be written"},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FailingCodec codec(c.spec, c.failRow);
+        KelImage picture(c.width, 3, PF_GRAY8);
+        EXPECT_FALSE(SaveKelImage(&codec, picture, info, target_.c_str(), nullptr));
+        EXPECT_STREQ(GetLastCodecMessage().Text(), c.message);
+        EXPECT_EQ(Contents(target_), "GOOD");
+        EXPECT_EQ(FileCount(), 1u) << "no temporary file is left";
+    }
+}
+
+TEST_F(SaveTest, TheTemporaryNameAvoidsExistingFiles) {
+    FileSys* disk = CreateDiskFileSys();
+    const std::string first = TemporarySavePath(target_.c_str(), disk).Text();
+    EXPECT_EQ(first, target_.string() + ".part");
+    std::ofstream(first) << "user's own";
+    const std::string second = TemporarySavePath(target_.c_str(), disk).Text();
+    EXPECT_EQ(second, target_.string() + ".part1");
+    FakeCodec png(ProgramFormats()[1]);
+    KelImage image(1, 1, PF_GRAY8);
+    ImageInfo info;
+    EXPECT_TRUE(SaveKelImage(&png, image, info, target_.c_str(), disk));
+    EXPECT_EQ(Contents(first), "user's own");
+    delete disk;
+}
+
+} // namespace
