@@ -1,16 +1,17 @@
 // The program's codecs in registry order. Each codec adds its header here and its factory in its
 // own row of the table; a row stays null until its codec exists.
 #include "imagecodec/codecregistry.h"
+#include "imagecodec/pngcodec.h"
 
 namespace {
 
 const CodecFactory kCodecFactories[] = {
-    nullptr, // TIFF: CreateTifCodec
-    nullptr, // PNG: CreatePngCodec
-    nullptr, // JPEG: CreateJpgCodec
-    nullptr, // BMP: CreateBmpCodec
-    nullptr, // TGA: CreateTgaCodec
-    nullptr, // GIF: CreateGifCodec
+    nullptr,        // TIFF: CreateTifCodec
+    CreatePngCodec, // PNG
+    nullptr,        // JPEG: CreateJpgCodec
+    nullptr,        // BMP: CreateBmpCodec
+    nullptr,        // TGA: CreateTgaCodec
+    nullptr,        // GIF: CreateGifCodec
 };
 
 } // namespace
