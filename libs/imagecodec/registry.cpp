@@ -1,13 +1,14 @@
 // The program's codecs in registry order. Each codec adds its header here and its factory in its
 // own row of the table; a row stays null until its codec exists.
 #include "imagecodec/codecregistry.h"
+#include "imagecodec/jpegcodec.h"
 
 namespace {
 
 const CodecFactory kCodecFactories[] = {
     nullptr, // TIFF: CreateTifCodec
     nullptr, // PNG: CreatePngCodec
-    nullptr, // JPEG: CreateJpgCodec
+    CreateJpgCodec,
     nullptr, // BMP: CreateBmpCodec
     nullptr, // TGA: CreateTgaCodec
     nullptr, // GIF: CreateGifCodec
