@@ -329,6 +329,21 @@ TEST(JpegDecodeTest, CorruptAndHostileFilesFailCleanly) {
     }
 }
 
+TEST(JpegDecodeTest, AProgressiveHeaderCannotAskForUnboundedMemory) {
+    // 30000 x 30000 passes the pixel cap, but a progressive file holds every coefficient: over
+    // 5 GB for a file of a few hundred bytes.
+    Bytes b = ReadBytes(kFixtures + "progressive.jpg");
+    const u8 marker[] = {0xFF, 0xC2};
+    auto sof = std::search(b.begin(), b.end(), std::begin(marker), std::end(marker));
+    ASSERT_NE(sof, b.end());
+    const u8 size[] = {0x75, 0x30, 0x75, 0x30};
+    std::copy(std::begin(size), std::end(size), sof + 5);
+    ClearLastCodecMessage();
+    Decoded d = DecodeBytes(b);
+    EXPECT_FALSE(d.opened);
+    EXPECT_NE(std::string(GetLastCodecMessage().Text()), "");
+}
+
 TEST(JpegDecodeTest, TheFormatTestReadsThreeBytes) {
     JpgCodec codec;
     struct Case {
