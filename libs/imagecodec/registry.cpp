@@ -2,13 +2,14 @@
 // own row of the table; a row stays null until its codec exists.
 #include "imagecodec/codecregistry.h"
 #include "imagecodec/pngcodec.h"
+#include "imagecodec/jpegcodec.h"
 
 namespace {
 
 const CodecFactory kCodecFactories[] = {
     nullptr,        // TIFF: CreateTifCodec
     CreatePngCodec, // PNG
-    nullptr,        // JPEG: CreateJpgCodec
+    CreateJpgCodec, // JPEG
     nullptr,        // BMP: CreateBmpCodec
     nullptr,        // TGA: CreateTgaCodec
     nullptr,        // GIF: CreateGifCodec
