@@ -1,8 +1,10 @@
 // The program's codecs in registry order. Each codec adds its header here and its factory in its
 // own row of the table; a row stays null until its codec exists.
+#include "imagecodec/bmpcodec.h"
 #include "imagecodec/codecregistry.h"
-#include "imagecodec/pngcodec.h"
 #include "imagecodec/jpegcodec.h"
+#include "imagecodec/pngcodec.h"
+#include "imagecodec/tgacodec.h"
 
 namespace {
 
@@ -10,8 +12,8 @@ const CodecFactory kCodecFactories[] = {
     nullptr,        // TIFF: CreateTifCodec
     CreatePngCodec, // PNG
     CreateJpgCodec, // JPEG
-    nullptr,        // BMP: CreateBmpCodec
-    nullptr,        // TGA: CreateTgaCodec
+    CreateBmpCodec, // BMP
+    CreateTgaCodec, // TGA
     nullptr,        // GIF: CreateGifCodec
 };
 
