@@ -3,6 +3,7 @@
 #include "imagecodec/codecregistry.h"
 #include "imagecodec/exiv2_private.h"
 #include "imagecodec/imageinfo.h"
+#include "imagecodec/imageload.h"
 #include "imagecodec/imagesave.h"
 #include "imagecodec/jpegcodec.h"
 #include "imagecodec/metadata.h"
@@ -237,6 +238,23 @@ TEST(JpegDecodeTest, ATruncatedFileStillGivesTheFullSize) {
                 std::equal(cut.pixels.begin(), cut.pixels.begin() + long(rowBytes * 4), full.pixels.begin()));
         }
     }
+}
+
+TEST(JpegDecodeTest, LoadingAHalfFileGivesAnImageOfTheFullSize) {
+    DeleteAllCodecs();
+    RegisterAllCodecs();
+    Bytes b = ReadBytes(kFixtures + "rgb444.jpg");
+    Decoded full = DecodeBytes(b);
+    b.resize(b.size() / 2);
+    for (u32 format : {0u, u32(PF_ARGB32)}) {
+        SCOPED_TRACE(format);
+        std::unique_ptr<KelImage> img(LoadKelImageFromMemory(b.data(), b.size(), format));
+        ASSERT_TRUE(img);
+        EXPECT_EQ(img->width, full.width);
+        EXPECT_EQ(img->height, full.height);
+        EXPECT_EQ(img->format, format ? format : u32(PF_RGB24));
+    }
+    DeleteAllCodecs();
 }
 
 // A JFIF file's density fields: unit at 13, x at 14, y at 16, both big-endian.
