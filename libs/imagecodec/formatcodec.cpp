@@ -107,7 +107,8 @@ bool FormatDecoder::Open() {
         // Every consumer allocates width x height pixels from these numbers, so a hostile header
         // stops here.
         const u64 pixels = u64(info_->width) * info_->height;
-        if (pixels == 0 || pixels > KelImage::kMaxPixels || PixelFormatInfo(info_->pixelFormat).bitsPerPixel == 0)
+        if (pixels == 0 || pixels > KelImage::kMaxPixels ||
+            PixelFormatInfo(info_->pixelFormat).bitsPerPixel == 0)
             ok = Report(kCodecError, "Image size is out of range");
     }
     if (ok) ok = BeginRead();

@@ -27,7 +27,8 @@ static bool WriteRows(FormatEncoder* encoder, const KelImage& image) {
     return true;
 }
 
-bool SaveKelImage(FormatCodec* codec, const KelImage& image, const ImageInfo& info, const char* path, FileSys* fs) {
+bool SaveKelImage(FormatCodec* codec, const KelImage& image, const ImageInfo& info, const char* path,
+                  FileSys* fs) {
     if (!codec || !path || !image.HasPixels()) return false;
     std::unique_ptr<FileSys> ownFs;
     if (!fs) {

@@ -28,7 +28,9 @@ protected:
         std::ifstream in(p, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
-    size_t FileCount() { return size_t(std::distance(fs::directory_iterator(dir_), fs::directory_iterator())); }
+    size_t FileCount() {
+        return size_t(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()));
+    }
 
     fs::path dir_, target_;
 };

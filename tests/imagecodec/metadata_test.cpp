@@ -1,4 +1,6 @@
+#include "imagecodec/codeclog.h"
 #include "imagecodec/exiv2_private.h"
+#include "imagecodec/imageinfo.h"
 #include "imagecodec/metadata.h"
 
 #include "image/bufferedfile.h"
@@ -207,7 +209,7 @@ TEST_F(MetadataTest, ACommentAloneCountsAsMetadata) {
     EXPECT_EQ(m->GetContainer()->comment, "only words");
 }
 
-TEST_F(MetadataTest, DamagedExifGoesToTheMessageSinkAndNotToStderr) {
+TEST_F(MetadataTest, DamagedExifGoesToTheCodecLogAndNotToStderr) {
     std::string path = MakeTaggedJpeg(dir, "tagged.jpg");
     Bytes b = ReadBytes(path);
     // The first IFD0 entry's type becomes one Exif does not define.
@@ -220,17 +222,20 @@ TEST_F(MetadataTest, DamagedExifGoesToTheMessageSinkAndNotToStderr) {
     b[firstEntry + 2] = 0x00;
     b[firstEntry + 3] = 0x7f;
 
-    static std::vector<std::string> messages;
-    messages.clear();
-    MetadataMessageSink old = SetMetadataMessageSink([](int, const char* t) { messages.push_back(t); });
+    static std::vector<std::string> warnings;
+    warnings.clear();
+    ClearLastCodecMessage();
+    CodecMessageHook old = SetCodecWarningHook([](const char* t) { warnings.push_back(t); });
     testing::internal::CaptureStderr();
     FilePtr f(CreateReadOnlyMemFile(b.data(), i64(b.size())));
     std::unique_ptr<omMetadata> m(CreateMetadata());
     m->Read(f.get());
     std::string err = testing::internal::GetCapturedStderr();
-    SetMetadataMessageSink(old);
+    SetCodecWarningHook(old);
     EXPECT_EQ(err, "");
-    EXPECT_FALSE(messages.empty());
+    ASSERT_FALSE(warnings.empty());
+    EXPECT_EQ(std::string(GetLastCodecMessage().Text()), warnings.back());
+    EXPECT_EQ(warnings.back().find('\n'), std::string::npos);
     EXPECT_EQ(f->Tell(), 0);
 }
 
@@ -262,7 +267,12 @@ TEST_F(MetadataTest, ResolutionAndSizeUpdateOnlyTheTagsThatExist) {
                           {"Exif.Image.YResolution", &res72},
                           {"Exif.Image.ResolutionUnit", &unitCm},
                           {"Exif.Photo.PixelXDimension", &width16}});
-    full->SetResolutionAndSize(300.5, 72.25, 4000, 3000);
+    ImageInfo info;
+    info.width = 4000;
+    info.height = 3000;
+    info.xDpi = 300.5;
+    info.yDpi = 72.25;
+    full->SetImageProperties(info);
     EXPECT_EQ(RationalOf(*full, "Exif.Image.XResolution"), "3005000/10000");
     EXPECT_EQ(RationalOf(*full, "Exif.Image.YResolution"), "722500/10000");
     EXPECT_EQ(ExifText(*full, "Exif.Image.ResolutionUnit"), "2");
@@ -274,7 +284,7 @@ TEST_F(MetadataTest, ResolutionAndSizeUpdateOnlyTheTagsThatExist) {
     EXPECT_EQ(full->GetContainer()->exif.count(), 4);
 
     auto empty = std::make_unique<omExiv>();
-    empty->SetResolutionAndSize(300, 300, 10, 10);
+    empty->SetImageProperties(info);
     EXPECT_FALSE(empty->HasExif());
 }
 

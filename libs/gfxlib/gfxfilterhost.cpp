@@ -1,0 +1,26 @@
+#include "gfxlib/gfxfilterhost.h"
+
+GfxFilterHost::GfxFilterHost(const char* descriptionText) : params(new FilterParams) {
+    if (descriptionText) SetDescription(descriptionText);
+}
+
+GfxFilterHost::~GfxFilterHost() {
+    delete description;
+    delete params;
+}
+
+void GfxFilterHost::SetDescription(const char* descriptionText) {
+    delete description;
+    description = new FilterDescription(descriptionText);
+    params->SetDescription(description->params.Text());
+}
+
+int GfxFilterHost::GetInputCount() const {
+    return description ? int(description->inputNames.Count()) : 0;
+}
+
+double GetAnimationPosition(GfxFilterHost* host) {
+    AnimationFrame f;
+    host->GetAnimationFrame(&f);
+    return f.length <= 1e-5f ? 0.0 : double(f.time) / double(f.length);
+}
