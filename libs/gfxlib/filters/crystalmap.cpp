@@ -77,12 +77,12 @@ bool CrystalMap::Build(int regions, int w, int h, u32 seed) {
     return true;
 }
 
-void CrystalMap::RenderRow(int y, const u8* const* lines, u32* out) const {
-    if (!built_ || y < 0 || y >= h_)
-        FatalError("Crystallize: row %d outside its region map of %d rows", y, h_);
-    const u32* map = Row(y);
+void CrystalMap::RenderRow(int y, int x, int n, const u8* const* lines, u32* out) const {
+    if (!built_ || y < 0 || y >= h_ || x < 0 || n < 0 || n > w_ - x)
+        FatalError("Crystallize: run (%d, %d) of %d pixels outside its %d x %d region map", x, y, n, w_, h_);
+    const u32* map = Row(y) + x;
     const u32* points = points_.data();
-    for (int i = 0; i < w_; i++) {
+    for (int i = 0; i < n; i++) {
         const u32 v = map[i];
         if (v == 0) {
             out[i] = kUnclaimed;

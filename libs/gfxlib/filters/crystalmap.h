@@ -25,9 +25,9 @@ public:
     // How often Build did the work, so callers can see a map being reused.
     int BuildCount() const { return buildCount_; }
 
-    // Row y of the output: each pixel takes the input colour under its region's seed. lines are the
-    // rectangle's input rows.
-    void RenderRow(int y, const u8* const* lines, u32* out) const;
+    // n pixels of output row y from column x: each takes the input colour under its region's point.
+    // lines are the rectangle's input rows.
+    void RenderRow(int y, int x, int n, const u8* const* lines, u32* out) const;
 
 private:
     std::vector<u32> map_;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <set>
@@ -119,13 +120,28 @@ TEST(CrystalMap, RowsTakeTheColourUnderTheirRegionsPoint) {
     ASSERT_TRUE(map.Build(100, w, h, 1111));
     std::vector<u32> row(w);
     for (int y = 0; y < h; y++) {
-        map.RenderRow(y, lines.data(), row.data());
+        map.RenderRow(y, 0, w, lines.data(), row.data());
         for (int x = 0; x < w; x++) {
             const u32 v = map.Row(y)[x];
             ASSERT_NE(v, 0u);
             EXPECT_EQ(row[x], img[size_t(map.Points()[v + 1]) * w + map.Points()[v]]);
         }
+        // A part of the row gives the same pixels as the whole row there.
+        std::vector<u32> part(7);
+        map.RenderRow(y, 50, 7, lines.data(), part.data());
+        EXPECT_TRUE(std::equal(part.begin(), part.end(), row.begin() + 50)) << y;
     }
+}
+
+TEST(CrystalMapDeathTest, ARunOutsideTheMapStopsTheProgram) {
+    CrystalMap map;
+    ASSERT_TRUE(map.Build(100, 10, 10, 1111));
+    std::vector<u32> img(100, 0);
+    std::vector<const u8*> lines(10, reinterpret_cast<const u8*>(img.data()));
+    std::vector<u32> row(20);
+    EXPECT_DEATH(map.RenderRow(10, 0, 10, lines.data(), row.data()), "outside");
+    EXPECT_DEATH(map.RenderRow(0, 5, 6, lines.data(), row.data()), "outside");
+    EXPECT_DEATH(map.RenderRow(-1, 0, 10, lines.data(), row.data()), "outside");
 }
 
 TEST(CrystalMap, RemembersWhatItWasBuiltFor) {
