@@ -39,8 +39,9 @@ TEST(Crystallize, EveryPixelTakesTheColourUnderItsRegionsPoint) {
             }
         EXPECT_LE(colours.size(), size_t(c.regions));
         // Regions, not noise: far fewer colours than pixels where there are far fewer regions.
-        if (size_t(c.regions) * 4 <= size_t(c.w) * size_t(c.h))
+        if (size_t(c.regions) * 4 <= size_t(c.w) * size_t(c.h)) {
             EXPECT_LT(colours.size() * 4, size_t(c.w) * size_t(c.h));
+        }
     }
 }
 
