@@ -115,13 +115,13 @@ void ImageAccessor::GetPixelBilinear(double x, double y, u8* out) {
     const u64 fx = u64(i64(std::trunc(x * 4096)) - ix * 4096);
     const u64 fy = u64(i64(std::trunc(y * 4096)) - iy * 4096);
 
-    // The four pixels of a 64-bit format fit here too.
-    u8 p00[8], p10[8], p01[8], p11[8];
-    GetLine(int(ix), int(iy), 1, p00);
-    GetLine(int(ix + 1), int(iy), 1, p10);
-    GetLine(int(ix), int(iy + 1), 1, p01);
-    GetLine(int(ix + 1), int(iy + 1), 1, p11);
+    // Two pixels of a line read together are mapped exactly as two reads of one pixel each; room for
+    // two pixels of a 64-bit format.
+    u8 top2[16], bottom2[16];
+    GetLine(int(ix), int(iy), 2, top2);
+    GetLine(int(ix), int(iy + 1), 2, bottom2);
     const int bpp = BytesPerPixel();
+    const u8 *p00 = top2, *p10 = top2 + bpp, *p01 = bottom2, *p11 = bottom2 + bpp;
     for (int c = 0; c < bpp; ++c) {
         const u64 top = p00[c] * (4096 - fx) + p10[c] * fx;
         const u64 bottom = p01[c] * (4096 - fx) + p11[c] * fx;

@@ -72,6 +72,14 @@ void XmlNode::SetName(const char* newName, int length) {
 }
 
 void XmlNode::SetText(const char* newText) {
+    // A value replaced by one no longer than itself, as numbers usually are, reuses the buffer.
+    if (newText && text) {
+        const size_t length = std::strlen(newText);
+        if (length <= std::strlen(text)) {
+            std::memmove(text, newText, length + 1);
+            return;
+        }
+    }
     char* copy = newText ? CopyText(newText, std::strlen(newText)) : nullptr;
     std::free(text);
     text = copy;

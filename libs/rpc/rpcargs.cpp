@@ -36,7 +36,9 @@ XmlNode* RpcArgs::Find(const char* name) const {
     const int count = root->GetChildCount();
     for (int i = 0; i < count; ++i) {
         XmlNode* child = root->GetChild(i);
-        if (std::strcmp(child->GetName(), name) == 0) return child;
+        const char* childName = child->GetName();
+        // Most names differ in their first byte; skip the call for those.
+        if (childName[0] == name[0] && std::strcmp(childName, name) == 0) return child;
     }
     return nullptr;
 }

@@ -109,3 +109,11 @@ int RpcFormatInt(int value, char* out) {
     *r.ptr = '\0';
     return int(r.ptr - out);
 }
+
+char* RpcCopyName(const char* name) {
+    if (!name) name = "";
+    const size_t length = std::strlen(name);
+    char* copy = new char[length + 1];
+    std::memcpy(copy, name, length + 1);
+    return copy;
+}

@@ -40,3 +40,6 @@ int RpcFormatDouble(double value, char* out);
 // Room for any int in decimal with its sign and NUL.
 constexpr int kRpcIntTextSize = 12;
 int RpcFormatInt(int value, char* out);
+
+// A copy of a name for the registries and call objects, freed with delete[]; null copies as "".
+char* RpcCopyName(const char* name);

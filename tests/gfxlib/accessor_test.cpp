@@ -383,6 +383,10 @@ TEST(AccessorCache, EmptyRectangleGivesNoLines) {
 TEST(AccessorCache, ImpossibleWindowReportsFailure) {
     CountingAccessor acc(4, 4);
     EXPECT_EQ(acc.GetLines(IntRect(0, 0, INT_MAX, INT_MAX), Consumer(1)), nullptr);
+    ExpectWindow(acc.GetLines(IntRect(0, 0, 4, 2), Consumer(1)), 0, 0, 4, 2);
+    // A size that fits the arithmetic but no memory: the allocation itself fails, after the old
+    // block was given up.
+    EXPECT_EQ(acc.GetLines(IntRect(0, 0, 1 << 28, 1 << 20), Consumer(1)), nullptr);
     // The consumer can still be served afterwards.
     ExpectWindow(acc.GetLines(IntRect(0, 1, 4, 2), Consumer(1)), 0, 1, 4, 2);
 }

@@ -223,6 +223,30 @@ TEST(BlendLines, LineMatchesPixelReference) {
         }
 }
 
+// All 65536 channel pairs packed four to a pixel, so the fast row paths meet every pair once.
+TEST(BlendLines, RowsCoverEveryChannelPair) {
+    std::vector<u32> a(16384), b(16384);
+    for (u32 i = 0; i < 65536; ++i) {
+        a[i / 4] |= (i & 0xFF) << (8 * (i % 4));
+        b[i / 4] |= (i >> 8) << (8 * (i % 4));
+    }
+    std::vector<u8> mask(a.size());
+    for (size_t i = 0; i < mask.size(); ++i) mask[i] = u8(i * 37);
+    std::vector<u32> line(a.size()), opacity(a.size()), masked(a.size());
+    for (int mode : kAllModes) {
+        BlendLine(a.data(), b.data(), line.data(), u32(a.size()), mode);
+        BlendLineOpacity(a.data(), b.data(), opacity.data(), u32(a.size()), mode, 77);
+        BlendLineMask(a.data(), b.data(), masked.data(), u32(a.size()), mode, mask.data());
+        for (size_t i = 0; i < a.size(); ++i) {
+            const u32 blend = RefPixel(a[i], b[i], mode);
+            ASSERT_EQ(line[i], blend) << "mode " << mode << " pixel " << i;
+            ASSERT_EQ(opacity[i], RefMix(a[i], blend, 77)) << "mode " << mode << " pixel " << i;
+            ASSERT_EQ(masked[i], mask[i] ? RefMix(a[i], blend, mask[i]) : a[i])
+                << "mode " << mode << " pixel " << i;
+        }
+    }
+}
+
 TEST(BlendLines, OpacityLineMatchesReference) {
     for (int mode : kAllModes)
         for (int op : {-5, 0, 1, 64, 255, 256, 300})
@@ -284,7 +308,7 @@ TEST(BlendLines, InPlaceOverEitherInput) {
     const std::vector<u32> a = RandomPixels(100, 80), b = RandomPixels(100, 81);
     std::vector<u8> mask(100);
     for (size_t i = 0; i < mask.size(); ++i) mask[i] = u8(i * 7);
-    for (int mode : {BLEND_NORMAL, BLEND_OVERLAY, BLEND_GAMMA}) {
+    for (int mode : {BLEND_NORMAL, BLEND_MULTIPLY, BLEND_DARKEN, BLEND_OVERLAY, BLEND_GAMMA}) {
         std::vector<u32> overA = a, overB = b, expected(100);
         BlendLineMask(a.data(), b.data(), expected.data(), 100, mode, mask.data());
         BlendLineMask(overA.data(), b.data(), overA.data(), 100, mode, mask.data());

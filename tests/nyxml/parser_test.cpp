@@ -58,6 +58,15 @@ TEST(XmlNodeTest, TextIsSetAppendedAndCleared) {
     EXPECT_STREQ(t.root->GetText(), "1234");
     t.root->SetText("new");
     EXPECT_STREQ(t.root->GetText(), "new");
+    // Longer and shorter values in turn, and a value taken from the node's own text.
+    const char* values[] = {"a much longer value", "", "-2147483648", "7", "0x1.999999999999ap-4"};
+    for (const char* v : values) {
+        t.root->SetText(v);
+        EXPECT_STREQ(t.root->GetText(), v);
+    }
+    t.root->SetText(t.root->GetText() + 4);
+    EXPECT_STREQ(t.root->GetText(), "999999999999ap-4");
+    t.root->SetText("new");
     t.root->ClearText();
     EXPECT_FALSE(t.root->HasText());
     EXPECT_STREQ(t.root->GetText(), "");

@@ -165,6 +165,15 @@ TEST(RpcArgsTest, DoubleTextsReadLikeStrtod) {
         {"0x1p99999", HUGE_VAL},
         {"inf", HUGE_VAL},
         {"-Infinity", -HUGE_VAL},
+        {"0x1p", 1.0},
+        {"1e", 1.0},
+        {"1e+", 1.0},
+        {".5", 0.5},
+        {"-.5e1", -5.0},
+        {"0x1.8p-1", 0.75},
+        {"4.9e-324", 4.9e-324},
+        {"2e-324", 0.0},
+        {"\t\n 3", 3.0},
     };
     for (const Case& c : cases) {
         RpcArgs args;
