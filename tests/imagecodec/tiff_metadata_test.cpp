@@ -35,9 +35,11 @@ Picture Small() {
     return p;
 }
 
-std::string SaveWith(const jpegtest::TempDir& dir, const std::string& name, omExiv& exiv) {
+std::string SaveWith(const jpegtest::TempDir& dir, const std::string& name, omExiv& exiv,
+                     const Bytes& icc = {}) {
     ImageInfo extras;
     extras.SetMetadata(&exiv);
+    if (!icc.empty()) extras.SetIccProfile(icc.data(), u32(icc.size()), "profile");
     const std::string path = dir.Path(name);
     EXPECT_TRUE(EncodeToFile(Codec(), path, Small(), &extras));
     return path;
@@ -214,7 +216,14 @@ TEST(TiffMetadata, FromAJpegOfThePeers) {
     omExiv exiv;
     ASSERT_TRUE(exiv.Read(file));
     file->Close();
-    const std::string tags = PeerTags(SaveWith(dir, "j.tif", exiv));
+    Bytes icc(1000);
+    for (size_t i = 0; i < icc.size(); ++i) icc[i] = u8(i * 7);
+    const std::string path = SaveWith(dir, "j.tif", exiv, icc);
+    const std::string tags = PeerTags(path);
+    const std::string peerIcc = jpegtest::Shell("exiv2 -q -pC " + jpegtest::Quote(path));
+    EXPECT_EQ(Bytes(peerIcc.begin(), peerIcc.end()), icc);
+    // ImageMagick reads the pixels of the completed file.
+    EXPECT_EQ(PeerRgba(path).size(), size_t(5 * 3 * 4));
     for (const char* line : {"Exif.Image.Make Peer", "Exif.Image.Model P1", "Exif.Photo.FNumber 28/10",
                              "Exif.GPSInfo.GPSAltitude 1234/10", "Iptc.Application2.Caption Hello"})
         EXPECT_TRUE(HasLine(tags, line)) << line << "\n" << tags;

@@ -462,6 +462,10 @@ TEST(TifCodec, ExtrasTravel) {
     p.pixels.assign(12, 9);
     ASSERT_TRUE(EncodeToFile(Codec(), dir.Path("x.tif"), p, &extras));
 
+    // The peer finds the same profile.
+    const std::string peerIcc = jpegtest::Shell("exiv2 -q -pC " + jpegtest::Quote(dir.Path("x.tif")));
+    EXPECT_EQ(Bytes(peerIcc.begin(), peerIcc.end()), icc);
+
     KelFile* file = nullptr;
     const Bytes b = ReadBytes(dir.Path("x.tif"));
     file = CreateReadOnlyMemFile(b.data(), i64(b.size()));
