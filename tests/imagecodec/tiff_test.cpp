@@ -513,3 +513,31 @@ TEST(TifCodec, PhotoshopWalkStaysInsideTheBlock) {
         EXPECT_EQ(Bytes(block.get(), block.get() + c.block.size()), c.block);
     }
 }
+
+TEST(TifCodec, JpegOnlyForFormatsWithoutAlpha) {
+    struct Case {
+        u32 format;
+        bool jpeg;
+    };
+    for (const Case& c : {Case{PF_BGR24, true}, Case{PF_GRAY8, true}, Case{PF_CMYK32, true}, Case{24, true},
+                          Case{PF_ARGB32, false}, Case{27, false}, Case{12, false}})
+        EXPECT_EQ(TifCodec::CanUseJpegCompression(c.format), c.jpeg) << c.format;
+}
+
+TEST(TifDecoder, RowsInAnyOrderOnlyWithoutCompressionOrThroughRgba) {
+    struct Case {
+        const char* name;
+        bool anyOrder;
+    };
+    for (const Case& c :
+         {Case{"rgb_ii.tif", true}, Case{"rgb_lzw.tif", false}, Case{"rgb_planar.tif", true}}) {
+        const Bytes b = ReadBytes(Fixture("tiff", c.name));
+        KelFile* file = CreateReadOnlyMemFile(b.data(), i64(b.size()));
+        std::unique_ptr<FormatDecoder> decoder(Codec()->CreateDecoder());
+        decoder->Attach(file);
+        ASSERT_TRUE(decoder->Open()) << c.name;
+        EXPECT_EQ(decoder->CanReadRowsInAnyOrder(), c.anyOrder) << c.name;
+        decoder->Close();
+        file->Close();
+    }
+}
