@@ -2,8 +2,10 @@
 
 #include <tiffio.h>
 
+#include "image/kelimage.h"
 #include "imagecodec/codecoptions.h"
 #include "imagecodec/exiv2_private.h"
+#include "imagecodec/imagesave.h"
 #include "imagecodec/metadata.h"
 #include "imagecodec/tifcodec.h"
 #include "imagecodec/tifmetadata.h"
@@ -254,4 +256,25 @@ TEST(TiffMetadata, SerializedDirectoryLayout) {
         'h', 'e', 'l', 'l', 'o', 0};
     // clang-format on
     EXPECT_EQ(out, expected);
+}
+
+TEST(TiffMetadata, SavedThroughTheTemporaryFileOverAnExistingOne) {
+    jpegtest::TempDir dir;
+    const std::string path = dir.Path("over.tif");
+    WriteBytes(path, Bytes(100, 7));
+    KelImage image(6, 4, PF_ARGB32);
+    ASSERT_NE(image.Row(0), nullptr);
+    for (u32 y = 0; y < 4; ++y)
+        for (u32 x = 0; x < 24; ++x) image.Row(i32(y))[x] = u8(x * 9 + y);
+    omExiv exiv;
+    exiv.GetContainer()->exif["Exif.Image.Make"] = "Through the save";
+    exiv.GetContainer()->exif["Exif.Photo.ISOSpeedRatings"] = uint16_t(400);
+    ImageInfo info;
+    info.SetMetadata(&exiv);
+    info.xDpi = info.yDpi = 200;
+    ASSERT_TRUE(SaveKelImage(Codec(), image, info, path.c_str(), nullptr));
+    const std::string tags = PeerTags(path);
+    EXPECT_TRUE(HasLine(tags, "Exif.Image.Make Through the save")) << tags;
+    EXPECT_TRUE(HasLine(tags, "Exif.Photo.ISOSpeedRatings 400")) << tags;
+    EXPECT_EQ(dir.Names().size(), 1u);
 }
