@@ -8,3 +8,22 @@ bash "$root/scripts/build.sh" build
 (cd "$root/build" && ctest --output-on-failure -j"$(nproc)")
 bash "$root/scripts/build.sh" build-asan -DCMAKE_BUILD_TYPE=Debug -DMIRELLE_SANITIZE=ON
 (cd "$root/build-asan" && ctest --output-on-failure -j"$(nproc)")
+# Each fuzz target runs for a short, bounded time on a copy of its seed corpus, so a crash found
+# here fails the run. Needs clang with libFuzzer.
+if command -v clang++ >/dev/null 2>&1 && [ -d "$root/fuzz" ]; then
+    CC=clang CXX=clang++ cmake -S "$root" -B "$root/build-fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIRELLE_FUZZ=ON
+    cmake --build "$root/build-fuzz" -j8 --target fuzz_targets
+    for src in "$root"/fuzz/*_fuzz.cpp; do
+        name=$(basename "$src" .cpp)
+        corpus=$(mktemp -d)
+        if [ -d "$root/fuzz/$name" ]; then cp -R "$root/fuzz/$name/." "$corpus/"; fi
+        echo "Fuzzing $name for 20 seconds"
+        status=0
+        "$root/build-fuzz/fuzz/$name" -max_total_time=20 -artifact_prefix="$root/build-fuzz/$name-" "$corpus" || status=$?
+        rm -rf "$corpus"
+        if [ "$status" -ne 0 ]; then
+            echo "$name failed" >&2
+            exit "$status"
+        fi
+    done
+fi

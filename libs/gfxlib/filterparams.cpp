@@ -15,26 +15,6 @@ String Trimmed(const String& s) {
     return s.TrimLeft(kBlanks).TrimRight(kBlanks);
 }
 
-// Both locks of a copy, taken in address order so that two threads copying in opposite directions
-// cannot each hold one and wait for the other.
-class PairLocker {
-public:
-    PairLocker(CriticalSection& a, CriticalSection& b) : first_(&a < &b ? a : b), second_(&a < &b ? b : a) {
-        first_.Enter();
-        if (&second_ != &first_) second_.Enter();
-    }
-    ~PairLocker() {
-        if (&second_ != &first_) second_.Leave();
-        first_.Leave();
-    }
-    PairLocker(const PairLocker&) = delete;
-    PairLocker& operator=(const PairLocker&) = delete;
-
-private:
-    CriticalSection& first_;
-    CriticalSection& second_;
-};
-
 } // namespace
 
 bool NameListed(const char* names, const char* name) {
@@ -46,12 +26,10 @@ bool NameListed(const char* names, const char* name) {
 
 FilterParams& FilterParams::operator=(const FilterParams& other) {
     if (&other == this) return *this;
-    {
-        PairLocker both(lock_, other.lock_);
-        buffer_.SetSize(other.buffer_.size);
-        if (other.buffer_.size) MemCopy(buffer_.data, other.buffer_.data, other.buffer_.size);
-    }
-    CriticalSectionLocker hold(lock_);
+    // Both held to the end, so that no reader sees the new values under the old declarations.
+    BothLocked both(lock_, other.lock_);
+    if (!buffer_.SetSize(other.buffer_.size)) return *this;
+    if (other.buffer_.size) MemCopy(buffer_.data, other.buffer_.data, other.buffer_.size);
     // The copied buffer starts with the params text; cut it at the buffer's end should it hold no NUL.
     Parse(ReadText(0).Text());
     return *this;

@@ -121,6 +121,27 @@ public:
     int CopyFrom(FilterParams& other, const char* names = nullptr);
 
 private:
+    // Both locks of a copy, taken in address order so that two threads copying in opposite
+    // directions cannot each hold one and wait for the other.
+    class BothLocked {
+    public:
+        BothLocked(CriticalSection& a, CriticalSection& b)
+            : first_(&a < &b ? a : b), second_(&a < &b ? b : a) {
+            first_.Enter();
+            second_.Enter();
+        }
+        ~BothLocked() {
+            second_.Leave();
+            first_.Leave();
+        }
+        BothLocked(const BothLocked&) = delete;
+        BothLocked& operator=(const BothLocked&) = delete;
+
+    private:
+        CriticalSection& first_;
+        CriticalSection& second_;
+    };
+
     // The byte range of one value in the buffer.
     struct ValueSpan {
         size_t offset = 0;

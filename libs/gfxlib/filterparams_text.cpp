@@ -1,23 +1,6 @@
 // The text forms of a parameter set: one value as text, name=value lines, copies by name, states.
 #include "gfxlib/filterparams.h"
 
-#include "image/critsect.h"
-
-namespace {
-
-// Locks two sets in address order, so that copies in opposite directions cannot deadlock.
-void LockBoth(CriticalSection& a, CriticalSection& b) {
-    if (&a < &b) {
-        a.Enter();
-        b.Enter();
-    } else {
-        b.Enter();
-        a.Enter();
-    }
-}
-
-} // namespace
-
 u32 FilterParams::GetState(int i) {
     CriticalSectionLocker hold(lock_);
     return InRange(i) ? states_.data[i] : 0;
@@ -188,7 +171,7 @@ void FilterParams::LoadText(const char* text, const char* names) {
 }
 
 int FilterParams::CopyFrom(FilterParams& other, const char* names) {
-    LockBoth(lock_, other.lock_);
+    BothLocked both(lock_, other.lock_);
     int copied = 0;
     for (u32 i = 0; i < names_.Count(); i++) {
         int type = TypeOf(int(i));
@@ -244,7 +227,5 @@ int FilterParams::CopyFrom(FilterParams& other, const char* names) {
         }
         copied++;
     }
-    other.lock_.Leave();
-    lock_.Leave();
     return copied;
 }

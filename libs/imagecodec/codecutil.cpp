@@ -29,7 +29,8 @@ void ReverseSubBytePixels(u8* bytes, u32 count, u32 bitsPerPixel, bool invert) {
     for (u32 i = 0; i < count; ++i) {
         const u32 in = bytes[i];
         u32 out = 0;
-        for (u32 g = 0; g < groups; ++g) out |= ((in >> (g * bitsPerPixel)) & mask) << ((groups - 1 - g) * bitsPerPixel);
+        for (u32 g = 0; g < groups; ++g)
+            out |= ((in >> (g * bitsPerPixel)) & mask) << ((groups - 1 - g) * bitsPerPixel);
         bytes[i] = u8(invert ? ~out : out);
     }
 }

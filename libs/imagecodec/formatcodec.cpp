@@ -107,7 +107,8 @@ bool FormatDecoder::Open() {
         // Every consumer allocates width x height pixels from these numbers, so a hostile header
         // stops here.
         const u64 pixels = u64(info_->width) * info_->height;
-        if (pixels == 0 || pixels > KelImage::kMaxPixels || PixelFormatInfo(info_->pixelFormat).bitsPerPixel == 0)
+        if (pixels == 0 || pixels > KelImage::kMaxPixels ||
+            PixelFormatInfo(info_->pixelFormat).bitsPerPixel == 0)
             ok = Report(kCodecError, "Image size is out of range");
     }
     if (ok) ok = BeginRead();
@@ -150,6 +151,10 @@ bool FormatDecoder::ReadScanLine(ScanLine& line) {
             }
         }
     }
+    // A row that could not be decoded holds no stale or half-written pixels.
+    if (!ok)
+        MemSet(line.GetData(), 0,
+               size_t((u64(info_->width) * PixelFormatInfo(line.GetFormat()).bitsPerPixel + 7) / 8));
     ++currentRow_;
     return ok;
 }

@@ -10,7 +10,8 @@ class KelImage;
 // finished the whole file; on any failure the new file is removed and path is left as it was. The
 // description gives resolution and extras; size and pixel format come from the image. A null file
 // system means the disk.
-bool SaveKelImage(FormatCodec* codec, const KelImage& image, const ImageInfo& info, const char* path, FileSys* fs);
+bool SaveKelImage(FormatCodec* codec, const KelImage& image, const ImageInfo& info, const char* path,
+                  FileSys* fs);
 
-// The name of the file a save to path writes first.
+// The name of the file a save to path writes first; "" when no free name is found.
 String TemporarySavePath(const char* path, FileSys* fs);

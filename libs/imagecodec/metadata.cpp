@@ -1,5 +1,6 @@
 #include "imagecodec/metadata.h"
 
+#include "imagecodec/codeclog.h"
 #include "imagecodec/exiv2_private.h"
 #include "imagecodec/kelfileio.h"
 
@@ -7,7 +8,6 @@
 #include "image/kelfile.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <memory>
 #include <mutex>
@@ -18,11 +18,13 @@
 
 namespace {
 
-std::atomic<MetadataMessageSink> gSink{nullptr};
-
-void ForwardLibraryMessage(int level, const char* text) {
-    MetadataMessageSink sink = gSink.load();
-    if (sink && text) sink(level, text);
+// The library's warnings and errors would go to stderr; they belong in the codec log. Its errors
+// come with an exception that the caller handles, so all of them are warnings here.
+void ForwardLibraryMessage(int, const char* text) {
+    if (!text) return;
+    std::string line(text);
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+    ReportCodecWarning(line.c_str());
 }
 
 // The XMP parser must be set up once before any thread parses; decodes also run on worker threads.
@@ -81,10 +83,6 @@ void ReplaceFile(FileSys& fs, const char* path, const u8* data, size_t size) {
 }
 
 } // namespace
-
-MetadataMessageSink SetMetadataMessageSink(MetadataMessageSink sink) {
-    return gSink.exchange(sink);
-}
 
 omMetadata::~omMetadata() = default;
 

@@ -1,7 +1,7 @@
 // The Exif data, IPTC data and comment that travel with an image from the file it was read from to
 // the file it is saved to. omExiv keeps them in the metadata library's containers (reached through
 // GetContainer by code that includes the library), reads them from any file the library knows and
-// writes them into saved files.
+// writes them into saved files. The library's own messages go to the codec log as warnings.
 #pragma once
 
 #include "image/types.h"
@@ -70,7 +70,3 @@ private:
 
 omMetadata* CreateMetadata();
 omMetadata* CloneMetadata(const omMetadata* source);
-
-// The metadata library's own messages (level 0 debug .. 3 error) go to this sink; null drops them.
-using MetadataMessageSink = void (*)(int level, const char* text);
-MetadataMessageSink SetMetadataMessageSink(MetadataMessageSink sink);

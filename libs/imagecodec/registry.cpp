@@ -1,16 +1,22 @@
 // The program's codecs in registry order. Each codec adds its header here and its factory in its
-// own row of the table; a row stays null until its codec exists.
+// own row of the table.
+#include "imagecodec/bmpcodec.h"
 #include "imagecodec/codecregistry.h"
+#include "imagecodec/gifcodec.h"
+#include "imagecodec/jpegcodec.h"
+#include "imagecodec/pngcodec.h"
+#include "imagecodec/tgacodec.h"
+#include "imagecodec/tifcodec.h"
 
 namespace {
 
 const CodecFactory kCodecFactories[] = {
-    nullptr, // TIFF: CreateTifCodec
-    nullptr, // PNG: CreatePngCodec
-    nullptr, // JPEG: CreateJpgCodec
-    nullptr, // BMP: CreateBmpCodec
-    nullptr, // TGA: CreateTgaCodec
-    nullptr, // GIF: CreateGifCodec
+    CreateTifCodec, // TIFF
+    CreatePngCodec, // PNG
+    CreateJpgCodec, // JPEG
+    CreateBmpCodec, // BMP
+    CreateTgaCodec, // TGA
+    CreateGifCodec, // GIF
 };
 
 } // namespace

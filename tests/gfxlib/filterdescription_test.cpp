@@ -1,5 +1,7 @@
 #include "gfxlib/filterdescription.h"
 
+#include "gfxlib/blend.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -215,6 +217,12 @@ TEST(FilterDescription, GeneratedNames) {
     EXPECT_STREQ(FormatInputName(9).Text(), "Input 10");
     EXPECT_STREQ(FormatOutputName(0).Text(), "Output 1");
     EXPECT_STREQ(FormatOutputName(1).Text(), "Output 2");
+}
+
+// The expansion carries its own copy of the names; it must not drift from the blend modes'.
+TEST(FilterDescription, BlendListMatchesTheBlendModes) {
+    ASSERT_EQ(kBlendModeNameCount, int(BlendModeCount));
+    for (int i = 0; i < kBlendModeNameCount; i++) EXPECT_STREQ(BlendModeListNames[i], BlendModeNames[i]) << i;
 }
 
 } // namespace

@@ -34,7 +34,8 @@ constexpr const char* kSaveEntries =
     "PNG - Portable Network Graphics (*.png;*.ping)|*.png;*.ping;*.png|"
     "JPEG - JFIF Compliant (*.jpg;*.jpeg;*.jpe;*.jfif;*.jif)|*.jpg;*.jpeg;*.jpe;*.jfif;*.jif;*.jpg|"
     "BMP - Windows Bitmap (*.bmp;*.dib)|*.bmp;*.dib;*.bmp|"
-    "TGA - Truevision Targa (*.tga;*.targa;*.tpic;*.vda;*.icb;*.vst)|*.tga;*.targa;*.tpic;*.vda;*.icb;*.vst;*.tga";
+    "TGA - Truevision Targa "
+    "(*.tga;*.targa;*.tpic;*.vda;*.icb;*.vst)|*.tga;*.targa;*.tpic;*.vda;*.icb;*.vst;*.tga";
 
 TEST_F(RegistryTest, SaveFilterListsTheWritableFormatsInOrder) {
     EXPECT_STREQ(GetSaveFileFilter().Text(), kSaveEntries);
@@ -42,7 +43,8 @@ TEST_F(RegistryTest, SaveFilterListsTheWritableFormatsInOrder) {
 
 TEST_F(RegistryTest, OpenFilterStartsWithAllPatternsAndEndsWithAllFiles) {
     const std::string expected = std::string("All Formats (") + kAllPatterns + ")|" + kAllPatterns + "|" +
-                                 kSaveEntries + "|GIF - Graphics Interchange Format (*.gif)|*.gif|All Files (*.*)|*.*";
+                                 kSaveEntries +
+                                 "|GIF - Graphics Interchange Format (*.gif)|*.gif|All Files (*.*)|*.*";
     EXPECT_EQ(std::string(GetOpenFileFilter("").Text()), expected);
     EXPECT_EQ(std::string(GetOpenFileFilter(nullptr).Text()), expected);
     const std::string labelled = GetOpenFileFilter("Pictures [%s]").Text();
@@ -68,8 +70,8 @@ TEST_F(RegistryTest, LookupByExtension) {
     struct Case {
         const char* ext;
         int codec; // -1 none
-    } cases[] = {{"JPG", 2}, {"jpeg", 2}, {"gif", 5}, {"Tiff", 0}, {"dib", 3}, {"vst", 4}, {"xyz", -1}, {"", -1},
-                 {"jp", -1}};
+    } cases[] = {{"JPG", 2}, {"jpeg", 2}, {"gif", 5}, {"Tiff", 0}, {"dib", 3},
+                 {"vst", 4}, {"xyz", -1}, {"", -1},   {"jp", -1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ext);
         EXPECT_EQ(FindCodecByExtension(c.ext), c.codec < 0 ? nullptr : GetCodec(u32(c.codec)));

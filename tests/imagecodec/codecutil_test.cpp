@@ -18,8 +18,8 @@ TEST(FindNearestPixelFormat, ChoosesByKindThenWidth) {
         u32 wanted;
         u32 expected;
     } cases[] = {
-        {jpeg, 3, 11, 10}, {tga, 4, 25, 20}, {jpeg, 3, 22, 19}, {png, 7, 21, 19}, {tiff, 8, 21, 19},
-        {bmp, 4, 21, 21},  {png, 7, 5, 19},  {tiff, 8, 7, 10},  {png, 7, 22, 22}, {bmp, 4, 22, 22},
+        {jpeg, 3, 11, 10}, {tga, 4, 25, 20},  {jpeg, 3, 22, 19}, {png, 7, 21, 19}, {tiff, 8, 21, 19},
+        {bmp, 4, 21, 21},  {png, 7, 5, 19},   {tiff, 8, 7, 10},  {png, 7, 22, 22}, {bmp, 4, 22, 22},
         {tga, 4, 22, 22},  {jpeg, 3, 21, 19}, {jpeg, 3, 28, 23},
     };
     for (const Case& c : cases) {
@@ -62,7 +62,8 @@ TEST(CalcOptimalDpi, CompletesMissingValues) {
     struct Case {
         double x, y, ex, ey;
     } cases[] = {
-        {0.5, 72, 72, 72}, {0, 0, 96, 96}, {300, 0, 300, 300}, {300, 200, 300, 200}, {0.9, 0.2, 96, 96}, {NAN, 150, 150, 150},
+        {0.5, 72, 72, 72},    {0, 0, 96, 96},     {300, 0, 300, 300},
+        {300, 200, 300, 200}, {0.9, 0.2, 96, 96}, {NAN, 150, 150, 150},
     };
     for (const Case& c : cases) {
         double x = c.x, y = c.y;

@@ -82,7 +82,9 @@ public:
     explicit FakeCodec(FakeSpec spec) : spec_(std::move(spec)) {}
     const char* GetName() override { return spec_.name; }
     FormatDecoder* CreateDecoder() override { return new FakeDecoder(spec_.tag); }
-    FormatEncoder* CreateEncoder() override { return spec_.formats.empty() ? nullptr : new FakeEncoder(spec_); }
+    FormatEncoder* CreateEncoder() override {
+        return spec_.formats.empty() ? nullptr : new FakeEncoder(spec_);
+    }
     const char* GetExtensions() override { return spec_.extensions; }
     u32 GetMacFileType() override {
         const char* t = spec_.macType;
@@ -97,8 +99,20 @@ private:
 // The program's six formats as they stand in the registry.
 inline std::vector<FakeSpec> ProgramFormats() {
     return {
-        {"TIFF - Tagged Image File Format", "tif;tiff", "TIFF", {10, 19, 22, 23, 11, 24, 27, 28}, false, true, 'T'},
-        {"PNG - Portable Network Graphics", "png;ping", "PNGf", {10, 11, 19, 20, 22, 25, 27}, false, true, 'P'},
+        {"TIFF - Tagged Image File Format",
+         "tif;tiff",
+         "TIFF",
+         {10, 19, 22, 23, 11, 24, 27, 28},
+         false,
+         true,
+         'T'},
+        {"PNG - Portable Network Graphics",
+         "png;ping",
+         "PNGf",
+         {10, 11, 19, 20, 22, 25, 27},
+         false,
+         true,
+         'P'},
         {"JPEG - JFIF Compliant", "jpg;jpeg;jpe;jfif;jif", "JPEG", {10, 19, 23}, false, false, 'J'},
         {"BMP - Windows Bitmap", "bmp;dib", "BMP ", {10, 20, 21, 22}, true, true, 'B'},
         {"TGA - Truevision Targa", "tga;targa;tpic;vda;icb;vst", "TPIC", {10, 20, 21, 22}, false, false, 'A'},

@@ -60,6 +60,21 @@ TEST(FormatDecoder, SameFormatLineIsReadDirectly) {
     EXPECT_EQ(target[2], 9);
 }
 
+TEST(FormatDecoder, ARowThatFailsReadsAsZeros) {
+    // The second row stops after one of its three bytes.
+    for (u32 format : {u32(PF_GRAY8), u32(PF_ARGB32)}) {
+        SCOPED_TRACE(format);
+        OpenDecoder d(RawFile('B', 3, 2, PF_GRAY8, {7, 8, 9, 10}), 'B');
+        ASSERT_TRUE(d.decoder.Open());
+        ScanLine line(3, format);
+        ASSERT_TRUE(d.decoder.ReadScanLine(line));
+        EXPECT_FALSE(d.decoder.ReadScanLine(line));
+        const u64 n = line.GetByteCount();
+        for (u64 i = 0; i < n; ++i) ASSERT_EQ(line.GetData()[i], 0) << i;
+        EXPECT_FALSE(d.decoder.ReadScanLine(line)) << "past the last row";
+    }
+}
+
 TEST(FormatDecoder, RefusedHeadersLeaveTheDecoderIdle) {
     struct Case {
         const char* what;
@@ -96,7 +111,9 @@ TEST(FormatDecoder, TestFileIsSilentAndRestoresThePosition) {
 }
 
 struct Encoding {
-    explicit Encoding(int spec, i64 limit = -1) : encoder(Spec(spec)) { file = new CaptureFile(&bytes, limit); }
+    explicit Encoding(int spec, i64 limit = -1) : encoder(Spec(spec)) {
+        file = new CaptureFile(&bytes, limit);
+    }
     std::vector<u8> bytes;
     FakeEncoder encoder;
     CaptureFile* file;
@@ -134,8 +151,8 @@ TEST(FormatEncoder, SmallFormatsRefuseLargeSidesBeforeWritingAnything) {
         u32 w, h;
         bool accepted;
     } cases[] = {
-        {kTga, 70000, 10, false}, {kJpeg, 10, 65501, false}, {kJpeg, 65500, 1, true}, {kPng, 70000, 10, true},
-        {kBmp, 70000, 1, true},
+        {kTga, 70000, 10, false}, {kJpeg, 10, 65501, false}, {kJpeg, 65500, 1, true},
+        {kPng, 70000, 10, true},  {kBmp, 70000, 1, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.spec << " " << c.w << "x" << c.h);
@@ -237,7 +254,8 @@ TEST(ScanLine, SizesAndOutsideData) {
         u32 width, format;
         u64 bytes;
     } cases[] = {{9, 7, 2}, {8, 7, 1}, {3, 9, 2}, {5, 19, 15}, {5, 27, 40}, {0, 22, 0}};
-    for (const Case& c : cases) EXPECT_EQ(ScanLine(c.width, c.format).GetByteCount(), c.bytes) << c.width << "/" << c.format;
+    for (const Case& c : cases)
+        EXPECT_EQ(ScanLine(c.width, c.format).GetByteCount(), c.bytes) << c.width << "/" << c.format;
     u8 outside[4] = {1, 2, 3, 4};
     ScanLine line(4, PF_GRAY8);
     ASSERT_TRUE(line.HasData());

@@ -28,7 +28,9 @@ protected:
         std::ifstream in(p, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
-    size_t FileCount() { return size_t(std::distance(fs::directory_iterator(dir_), fs::directory_iterator())); }
+    size_t FileCount() {
+        return size_t(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()));
+    }
 
     fs::path dir_, target_;
 };
@@ -87,6 +89,16 @@ TEST_F(SaveTest, AFailedSaveLeavesTheOldFile) {
         EXPECT_EQ(Contents(target_), "GOOD");
         EXPECT_EQ(FileCount(), 1u) << "no temporary file is left";
     }
+}
+
+TEST_F(SaveTest, AnUncreatableFileIsReported) {
+    FakeCodec png(ProgramFormats()[1]);
+    KelImage image(1, 1, PF_GRAY8);
+    ImageInfo info;
+    const std::string path = (dir_ / "missing" / "picture.raw").string();
+    EXPECT_FALSE(SaveKelImage(&png, image, info, path.c_str(), nullptr));
+    EXPECT_STREQ(GetLastCodecMessage().Text(), "Cannot create file");
+    EXPECT_FALSE(fs::exists(dir_ / "missing"));
 }
 
 TEST_F(SaveTest, TheTemporaryNameAvoidsExistingFiles) {

@@ -109,13 +109,18 @@ int ResolveLanguage(int index) {
     return index >= 0 && index < kLanguageCount ? index : 0;
 }
 
+// The lowest bit whose power of two reaches the key count.
+constexpr int KeySearchTopBit() {
+    int bit = 0;
+    while ((1 << bit) < kTranslationCount) ++bit;
+    return bit;
+}
+
 // The table index of the key equal to text without regard to case, or -1. The candidates are
 // taken bit by bit from the highest, so the search needs no end marker and no division.
 int FindKey(const char* text) {
-    int topBit = 0;
-    while ((1 << topBit) < kTranslationCount) ++topBit;
     int position = 0;
-    for (int b = topBit; b >= 0; --b) {
+    for (int b = KeySearchTopBit(); b >= 0; --b) {
         const int candidate = position | (1 << b);
         if (candidate >= kTranslationCount) continue;
         const int order = CompareTextNoCase(TranslationTable[0][candidate], text);

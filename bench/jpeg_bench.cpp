@@ -1,0 +1,131 @@
+// JPEG decode and encode of a 12-megapixel photo-like picture at quality 90, beside djpeg and cjpeg
+// on the same file in the same run. Ours decodes to ARGB32 (what the program loads) and encodes
+// from ARGB32 (what it saves); the tools go to and from PPM.
+#include "imagecodec/codecoptions.h"
+#include "imagecodec/formatcodec.h"
+#include "imagecodec/imageinfo.h"
+#include "imagecodec/imagesave.h"
+#include "imagecodec/jpegcodec.h"
+
+#include "image/diskfilesys.h"
+#include "image/kelfile.h"
+#include "image/kelimage.h"
+#include "image/pixelformats.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr u32 kWidth = 4000, kHeight = 3000;
+constexpr int kRounds = 5;
+
+double BestSeconds(const std::function<bool()>& run) {
+    double best = 1e30;
+    for (int i = 0; i < kRounds; i++) {
+        const auto t0 = std::chrono::steady_clock::now();
+        if (!run()) return -1;
+        const std::chrono::duration<double> dt = std::chrono::steady_clock::now() - t0;
+        best = std::min(best, dt.count());
+    }
+    return best;
+}
+
+// Smooth shapes, edges and a little sensor noise, so the entropy coder sees photo-like data.
+void FillPhoto(KelImage& image) {
+    std::mt19937 rng(7);
+    std::normal_distribution<float> noise(0.0f, 4.0f);
+    for (u32 y = 0; y < kHeight; y++) {
+        u32* row = reinterpret_cast<u32*>(image.Row(i32(y)));
+        for (u32 x = 0; x < kWidth; x++) {
+            const float fx = float(x) / kWidth, fy = float(y) / kHeight;
+            float r = 128 + 90 * std::sin(fx * 9 + fy * 3), g = 120 + 80 * std::cos(fy * 7 - fx * 2);
+            float b = 100 + 60 * std::sin((fx + fy) * 13);
+            if ((x / 250 + y / 250) % 3 == 0) r = 255 - r;
+            auto clamp = [&](float v) { return u32(std::min(255.0f, std::max(0.0f, v + noise(rng)))); };
+            row[x] = 0xFF000000u | clamp(r) << 16 | clamp(g) << 8 | clamp(b);
+        }
+    }
+}
+
+bool WritePpm(const KelImage& image, const std::string& path) {
+    std::ofstream out(path, std::ios::binary);
+    out << "P6\n" << image.width << " " << image.height << "\n255\n";
+    std::vector<char> row(size_t(image.width) * 3);
+    for (u32 y = 0; y < image.height; y++) {
+        const u32* src = reinterpret_cast<const u32*>(image.Row(i32(y)));
+        for (u32 x = 0; x < image.width; x++) {
+            row[3 * x] = char(src[x] >> 16);
+            row[3 * x + 1] = char(src[x] >> 8);
+            row[3 * x + 2] = char(src[x]);
+        }
+        out.write(row.data(), std::streamsize(row.size()));
+    }
+    return bool(out);
+}
+
+bool Decode(const std::string& path, KelImage& into) {
+    std::unique_ptr<FileSys> disk(CreateDiskFileSys());
+    KelFile* file = disk->OpenRead(path.c_str());
+    if (!file) return false;
+    JpgCodec codec;
+    std::unique_ptr<FormatDecoder> decoder(codec.CreateDecoder());
+    decoder->Attach(file);
+    bool ok = decoder->Open();
+    if (ok) {
+        ScanLine line(kWidth, PF_ARGB32, into.Row(0));
+        for (u32 y = 0; ok && y < kHeight; y++) {
+            line.SetData(into.Row(i32(y)));
+            ok = decoder->ReadScanLine(line);
+        }
+        decoder->Close();
+    }
+    decoder.reset();
+    file->Close();
+    return ok;
+}
+
+bool Shell(const std::string& command) {
+    return std::system(command.c_str()) == 0;
+}
+
+} // namespace
+
+int main() {
+    char tmpl[] = "/tmp/mirelle-jpeg-bench-XXXXXX";
+    if (!mkdtemp(tmpl)) return 1;
+    const std::string dir = tmpl;
+    const std::string ppm = dir + "/photo.ppm", jpg = dir + "/photo.jpg", ours = dir + "/ours.jpg";
+    const std::string cjpg = dir + "/cjpeg.jpg";
+
+    KelImage photo(kWidth, kHeight, PF_ARGB32), decoded(kWidth, kHeight, PF_ARGB32);
+    FillPhoto(photo);
+    if (!WritePpm(photo, ppm) || !Shell("cjpeg -quality 90 -outfile " + jpg + " " + ppm)) return 1;
+
+    // The PPM goes nowhere, so djpeg is not charged for a 36 MB file write that ours does not do.
+    const double djpeg = BestSeconds([&] { return Shell("djpeg -pnm -outfile /dev/null " + jpg); });
+    const double ourDecode = BestSeconds([&] { return Decode(jpg, decoded); });
+    JpegQualityOption = 90;
+    JpgCodec codec;
+    ImageInfo info;
+    const double cjpeg = BestSeconds([&] { return Shell("cjpeg -quality 90 -outfile " + cjpg + " " + ppm); });
+    const double ourEncode =
+        BestSeconds([&] { return SaveKelImage(&codec, photo, info, ours.c_str(), nullptr); });
+
+    std::printf("JPEG %ux%u quality 90, best of %d\n", kWidth, kHeight, kRounds);
+    std::printf("  decode: ours to ARGB32 %7.1f ms   djpeg to PPM %7.1f ms   ratio %.2f\n", ourDecode * 1e3,
+                djpeg * 1e3, ourDecode / djpeg);
+    std::printf("  encode: ours from ARGB32 %5.1f ms   cjpeg from PPM %5.1f ms   ratio %.2f\n",
+                ourEncode * 1e3, cjpeg * 1e3, ourEncode / cjpeg);
+    std::filesystem::remove_all(dir);
+    return 0;
+}
