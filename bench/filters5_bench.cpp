@@ -4,6 +4,7 @@
 // for the gather and the region growth. Megapixels per second.
 #include "gfxlib/accessorkelimage.h"
 #include "gfxlib/blend.h"
+#include "gfxlib/filters/canvas.h"
 #include "gfxlib/filters/crystallize.h"
 #include "gfxlib/filters/gather.h"
 #include "gfxlib/filters/none.h"
@@ -86,6 +87,7 @@ int main() {
     MakePicture(input);
     std::printf("%u x %u picture\n", kW, kH);
     BenchFilter("Original", Mer_None::FilterDescriptionText, Mer_None::Factory, input, output, nullptr, 5);
+    BenchFilter("Canvas", Mer_Canvas::FilterDescriptionText, Mer_Canvas::Factory, input, output, nullptr, 5);
     BenchFilter("Gather (defaults)", FilterGather::FilterDescriptionText, FilterGather::Factory, input,
                 output, nullptr, 2);
     BenchFilter("Gather (Flow 5, Sort by Lightness)", FilterGather::FilterDescriptionText,
