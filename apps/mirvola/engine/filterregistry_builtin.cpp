@@ -1,0 +1,7 @@
+#include "engine/filterregistry.h"
+
+// The order is fixed: a filter's number, by which the front end and the stored presets name it, is
+// its place here. Filters of the catalogue join the list, in that order, as they are built.
+void RegisterBuiltinFilters(FilterRegistrationCallback add) {
+    (void)add;
+}
