@@ -12,8 +12,6 @@ namespace {
 // Undo tiers and filter caches as a new document gets them, before the engine's limits arrive.
 constexpr u64 kInitialUndoBytes = 10000000;
 constexpr u32 kInitialUndoMinimum = 2;
-constexpr u64 kScaledCacheBytes = 10000000;
-constexpr u64 kFullCacheBytes = 100000000;
 
 constexpr u32 kWhite = 0xFFFFFFFF;
 
@@ -30,14 +28,14 @@ void CopyRows(const KelImage& src, KelImage& dst) {
 
 Document::Document(DocumentHost* host_, u32 width, u32 height)
     : host(host_), history(std::make_unique<UndoImageHistory>(kInitialUndoBytes, kInitialUndoBytes,
-                                                              kInitialUndoMinimum, kInitialUndoMinimum)),
-      scaledCache(kScaledCacheBytes, 1), fullCache(kFullCacheBytes, 1) {
+                                                              kInitialUndoMinimum, kInitialUndoMinimum)) {
     scaled = std::make_unique<KelImage>(kFormat);
     scaledFiltered = std::make_unique<KelImage>(kFormat);
     scaledResult = std::make_unique<KelImage>(kFormat);
     MakeImage(*scaled, width, height);
     MakeImage(*scaledFiltered, width, height);
     MakeImage(*scaledResult, width, height);
+    UpdateBrush();
 }
 
 Document::~Document() {
@@ -50,7 +48,7 @@ bool Document::MakeImage(KelImage& image, u32 width, u32 height) {
 }
 
 void Document::SendUndoRedoStatus() {
-    if (host) host->SendUndoRedoStatus(history->CanUndo(), history->CanRedo());
+    if (host) host->SendUndoRedoStatus(CanUndo(), history->CanRedo());
 }
 
 void Document::SetUndoLimits(u64 totalBytes, u32 count) {
@@ -70,6 +68,7 @@ bool Document::InitImages(u32 width, u32 height) {
     KelImage::ScaleImageInto(original, *scaled);
     CopyRows(*scaled, *scaledFiltered);
     scaledResult->Fill(kWhite);
+    stroke.Reset();
     history->PushImage(composited);
     SendUndoRedoStatus();
     needsSave = false;
@@ -141,5 +140,16 @@ void Document::MakeScaledImages(i32 preferredWidth, i32 preferredHeight) {
         RegisterSegment(*scaled, "scaled");
         RegisterSegment(*scaledFiltered, "scaled_filtered");
     }
-    scaledCache.Clear();
+    runner.ClearScaledCache();
+}
+
+bool Document::SelectFilter(const FilterSetting& setting, bool scaledRun, bool full, bool workOnResult) {
+    FilterRunImages images;
+    images.original = &original;
+    images.result = &result;
+    images.filtered = &filtered;
+    images.scaled = scaled.get();
+    images.scaledFiltered = scaledFiltered.get();
+    images.scaledResult = scaledResult.get();
+    return runner.SelectFilter(setting, scaledRun, full, workOnResult, images, blendId, opacity);
 }

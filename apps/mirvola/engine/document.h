@@ -6,8 +6,11 @@
 
 #include <memory>
 
+#include "engine/filterrun.h"
 #include "engine/filtersetting.h"
 #include "engine/kelimagecache.h"
+#include "engine/stroke.h"
+#include "engine/strokesegment.h"
 #include "engine/undohistory.h"
 #include "image/kelimage.h"
 #include "image/kelstring.h"
@@ -31,7 +34,10 @@ public:
     Document(const Document&) = delete;
     Document& operator=(const Document&) = delete;
 
-    void SetFilterCatalog(FilterCatalog* c) { catalog = c; }
+    void SetFilterCatalog(FilterCatalog* c) {
+        catalog = c;
+        runner.SetCatalog(c);
+    }
     FilterCatalog* GetFilterCatalog() const { return catalog; }
 
     // Decodes the file into original and initialises the image set. False, with the reason sent
@@ -50,6 +56,39 @@ public:
     // Rebuilds the preview-sized images for the preferred size, keeping the aspect ratio; nothing
     // happens when the size stays the same or the preferred size leaves no pixel.
     void MakeScaledImages(i32 preferredWidth, i32 preferredHeight);
+
+    // Painting (document_paint.cpp). A segment answers the rectangle it changed, width -1 when it
+    // made no dab.
+    IntRect PaintStroke(const StrokeSegment& segment);
+    // Paints (or erases) the whole mask at the current opacity; hard starts from an empty mask.
+    void FillAll(bool invert, bool makeDirty, bool hard);
+    // composited = result with filtered laid over it through the mask (or, in preview mode, at the
+    // opacity everywhere) within rect.
+    void Recomposite(const IntRect& rect);
+    void RecompositeAll();
+    void SetPreview(bool on);
+    // Recomposites only when the id changes.
+    void SetBlendMode(int id);
+    void SetOpacity(int percent);
+    void SetBrushSize(int size);
+    void SetBrushType(int type);
+    void UpdateBrush();
+    // The stroke starts afresh; with copy the shown picture goes back to the baked one.
+    void ResetStroke(bool copy);
+
+    // Undo and baking (document_undo.cpp).
+    bool CanUndo() const;
+    void Undo();
+    void Redo();
+    // Bakes composited into result as one undo step, when there is unbaked paint.
+    void Consolidate();
+    // result becomes white in one undo step.
+    void ClearCanvas();
+
+    // Applies a filter to the preview copy and/or the full image; true when a run was cancelled or
+    // failed.
+    bool SelectFilter(const FilterSetting& setting, bool scaled, bool full, bool workOnResult);
+    FilterRunner& Runner() { return runner; }
 
     // Writes composited under name in format (a file-name extension). The previous file at name is
     // replaced only when the whole new file was written.
@@ -73,8 +112,10 @@ public:
     KelImage& Scaled() { return *scaled; }
     KelImage& ScaledFiltered() { return *scaledFiltered; }
     KelImage& ScaledResult() { return *scaledResult; }
-    KelImageCache& ScaledCache() { return scaledCache; }
-    KelImageCache& FullCache() { return fullCache; }
+    KelImageCache& ScaledCache() { return runner.ScaledCache(); }
+    KelImageCache& FullCache() { return runner.FullCache(); }
+    Stroke& GetStroke() { return stroke; }
+    IntRect WholeImage() const { return IntRect(0, 0, i32(original.width), i32(original.height)); }
     const ImageInfo* GetImageDescription() const { return description.get(); }
 
     // Values the engine hands on; painting takes them from here.
@@ -84,8 +125,6 @@ public:
     int brushType = 0;
     bool unconsolidated = false;
     bool preview = false;
-    bool lastWorkOnResult = false;
-    FilterSetting lastFullSetting;
 
 private:
     // Formats the message (cut to 1023 bytes) and sends it as "log".
@@ -93,6 +132,9 @@ private:
     bool MakeImage(KelImage& image, u32 width, u32 height);
     void RegisterSegment(KelImage& image, const char* name);
     void UnregisterSegment(const char* name);
+    void PushMaskPatch();
+    void StepOntoWholeImage();
+    void StepOntoPatch();
 
     DocumentHost* host;
     FilterCatalog* catalog = nullptr;
@@ -100,8 +142,8 @@ private:
     // Held by pointer so that a new preview size can be made before the old images are given up.
     std::unique_ptr<KelImage> scaled, scaledFiltered, scaledResult;
     std::unique_ptr<UndoImageHistory> history;
-    KelImageCache scaledCache;
-    KelImageCache fullCache;
+    Stroke stroke;
+    FilterRunner runner;
     String fileName;
     String format;
     bool needsSave = false;

@@ -3,6 +3,7 @@
 // undo state and failures.
 #pragma once
 
+class BrushSet;
 class RpcConnectionBase;
 
 class DocumentHost {
@@ -10,6 +11,8 @@ public:
     virtual ~DocumentHost() = default;
 
     virtual RpcConnectionBase* GetConnection() = 0;
+    // The brushes the document builds its current brush from.
+    virtual BrushSet& GetBrushes() = 0;
     // "progress": a fraction from 0 to 1.
     virtual void SendProgress(double fraction) = 0;
     // "unmapthumbnails": the front end gives up its views of the scaled images.

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/brushset.h"
 #include "engine/documenthost.h"
 #include "image/kelimage.h"
 #include "imagecodec/codeclog.h"
@@ -137,6 +138,7 @@ public:
     }
 
     RpcConnectionBase* GetConnection() override { return &engineEnd; }
+    BrushSet& GetBrushes() override { return brushes; }
     void SendProgress(double fraction) override { progress.push_back(fraction); }
     void SendUnmapThumbnails() override {
         ++unmapThumbnails;
@@ -152,6 +154,7 @@ public:
         return all;
     }
 
+    BrushSet brushes;
     RpcConnectionDirect engineEnd;
     RpcConnectionDirect frontEnd;
     std::vector<double> progress;
