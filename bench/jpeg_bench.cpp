@@ -105,13 +105,14 @@ int main() {
     if (!mkdtemp(tmpl)) return 1;
     const std::string dir = tmpl;
     const std::string ppm = dir + "/photo.ppm", jpg = dir + "/photo.jpg", ours = dir + "/ours.jpg";
-    const std::string out = dir + "/out.ppm", cjpg = dir + "/cjpeg.jpg";
+    const std::string cjpg = dir + "/cjpeg.jpg";
 
     KelImage photo(kWidth, kHeight, PF_ARGB32), decoded(kWidth, kHeight, PF_ARGB32);
     FillPhoto(photo);
     if (!WritePpm(photo, ppm) || !Shell("cjpeg -quality 90 -outfile " + jpg + " " + ppm)) return 1;
 
-    const double djpeg = BestSeconds([&] { return Shell("djpeg -pnm -outfile " + out + " " + jpg); });
+    // The PPM goes nowhere, so djpeg is not charged for a 36 MB file write that ours does not do.
+    const double djpeg = BestSeconds([&] { return Shell("djpeg -pnm -outfile /dev/null " + jpg); });
     const double ourDecode = BestSeconds([&] { return Decode(jpg, decoded); });
     JpegQualityOption = 90;
     JpgCodec codec;

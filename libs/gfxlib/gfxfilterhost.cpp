@@ -1,12 +1,26 @@
 #include "gfxlib/gfxfilterhost.h"
 
-GfxFilterHost::GfxFilterHost(const char* descriptionText) : params(new FilterParams) {
+#include "gfxlib/gfxfilterhost_private.h"
+#include "gfxlib/texturenames.h"
+
+GfxFilterHost::GfxFilterHost(const char* descriptionText) {
+    AttachHostResources();
+    params = new FilterParams;
     if (descriptionText) SetDescription(descriptionText);
 }
 
 GfxFilterHost::~GfxFilterHost() {
     delete description;
     delete params;
+    DetachHostResources();
+}
+
+String GfxFilterHost::GetTexturePath(int index) {
+    return ::GetTexturePath(index);
+}
+
+String GfxFilterHost::GetTextureList(bool withFolder) {
+    return ::GetTextureList(withFolder);
 }
 
 void GfxFilterHost::SetDescription(const char* descriptionText) {

@@ -151,6 +151,10 @@ bool FormatDecoder::ReadScanLine(ScanLine& line) {
             }
         }
     }
+    // A row that could not be decoded holds no stale or half-written pixels.
+    if (!ok)
+        MemSet(line.GetData(), 0,
+               size_t((u64(info_->width) * PixelFormatInfo(line.GetFormat()).bitsPerPixel + 7) / 8));
     ++currentRow_;
     return ok;
 }

@@ -9,11 +9,12 @@
 
 String TemporarySavePath(const char* path, FileSys* fs) {
     // A name of the user's own must never be overwritten, so the first free one is taken.
-    for (i32 n = 0;; ++n) {
+    for (i32 n = 0; n < 1000; ++n) {
         String candidate = String(path) + ".part";
         if (n) candidate = candidate + n;
         if (!fs->FileExists(candidate.Text())) return candidate;
     }
+    return String();
 }
 
 static bool WriteRows(FormatEncoder* encoder, const KelImage& image) {
@@ -39,7 +40,8 @@ bool SaveKelImage(FormatCodec* codec, const KelImage& image, const ImageInfo& in
     if (!encoder) return ReportCodecError("Image format cannot be written");
 
     const String temporary = TemporarySavePath(path, fs);
-    KelFile* file = fs->CreateFile(temporary.Text(), 0, i32(codec->GetMacFileType()));
+    KelFile* file =
+        temporary.IsEmpty() ? nullptr : fs->CreateFile(temporary.Text(), 0, i32(codec->GetMacFileType()));
     if (!file) return ReportCodecError("Cannot create file");
 
     ImageInfo description(info);

@@ -13,5 +13,5 @@ class KelImage;
 bool SaveKelImage(FormatCodec* codec, const KelImage& image, const ImageInfo& info, const char* path,
                   FileSys* fs);
 
-// The name of the file a save to path writes first.
+// The name of the file a save to path writes first; "" when no free name is found.
 String TemporarySavePath(const char* path, FileSys* fs);

@@ -1,20 +1,22 @@
 // The program's codecs in registry order. Each codec adds its header here and its factory in its
-// own row of the table; a row stays null until its codec exists.
+// own row of the table.
 #include "imagecodec/bmpcodec.h"
 #include "imagecodec/codecregistry.h"
+#include "imagecodec/gifcodec.h"
 #include "imagecodec/jpegcodec.h"
 #include "imagecodec/pngcodec.h"
 #include "imagecodec/tgacodec.h"
+#include "imagecodec/tifcodec.h"
 
 namespace {
 
 const CodecFactory kCodecFactories[] = {
-    nullptr,        // TIFF: CreateTifCodec
+    CreateTifCodec, // TIFF
     CreatePngCodec, // PNG
     CreateJpgCodec, // JPEG
     CreateBmpCodec, // BMP
     CreateTgaCodec, // TGA
-    nullptr,        // GIF: CreateGifCodec
+    CreateGifCodec, // GIF
 };
 
 } // namespace

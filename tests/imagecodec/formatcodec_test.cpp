@@ -60,6 +60,21 @@ TEST(FormatDecoder, SameFormatLineIsReadDirectly) {
     EXPECT_EQ(target[2], 9);
 }
 
+TEST(FormatDecoder, ARowThatFailsReadsAsZeros) {
+    // The second row stops after one of its three bytes.
+    for (u32 format : {u32(PF_GRAY8), u32(PF_ARGB32)}) {
+        SCOPED_TRACE(format);
+        OpenDecoder d(RawFile('B', 3, 2, PF_GRAY8, {7, 8, 9, 10}), 'B');
+        ASSERT_TRUE(d.decoder.Open());
+        ScanLine line(3, format);
+        ASSERT_TRUE(d.decoder.ReadScanLine(line));
+        EXPECT_FALSE(d.decoder.ReadScanLine(line));
+        const u64 n = line.GetByteCount();
+        for (u64 i = 0; i < n; ++i) ASSERT_EQ(line.GetData()[i], 0) << i;
+        EXPECT_FALSE(d.decoder.ReadScanLine(line)) << "past the last row";
+    }
+}
+
 TEST(FormatDecoder, RefusedHeadersLeaveTheDecoderIdle) {
     struct Case {
         const char* what;

@@ -91,6 +91,16 @@ TEST_F(SaveTest, AFailedSaveLeavesTheOldFile) {
     }
 }
 
+TEST_F(SaveTest, AnUncreatableFileIsReported) {
+    FakeCodec png(ProgramFormats()[1]);
+    KelImage image(1, 1, PF_GRAY8);
+    ImageInfo info;
+    const std::string path = (dir_ / "missing" / "picture.raw").string();
+    EXPECT_FALSE(SaveKelImage(&png, image, info, path.c_str(), nullptr));
+    EXPECT_STREQ(GetLastCodecMessage().Text(), "Cannot create file");
+    EXPECT_FALSE(fs::exists(dir_ / "missing"));
+}
+
 TEST_F(SaveTest, TheTemporaryNameAvoidsExistingFiles) {
     FileSys* disk = CreateDiskFileSys();
     const std::string first = TemporarySavePath(target_.c_str(), disk).Text();

@@ -3,6 +3,7 @@
 #include "imagecodec/codecregistry.h"
 #include "imagecodec/exiv2_private.h"
 #include "imagecodec/imageinfo.h"
+#include "imagecodec/imageload.h"
 #include "imagecodec/imagesave.h"
 #include "imagecodec/jpegcodec.h"
 #include "imagecodec/metadata.h"
@@ -178,11 +179,20 @@ TEST(JpegDecodeTest, RowsConvertToTheFormatsTheProgramAsksFor) {
 
 TEST(JpegDecodeTest, MetadataReadMidDecodeLeavesEveryRowReadable) {
     std::unique_ptr<FileSys> disk(CreateDiskFileSys());
-    Decoded whole = DecodePath(kFixtures + "progressive.jpg");
-    for (const char* name : {"progressive.jpg", "rgb420.jpg"}) {
-        SCOPED_TRACE(name);
-        Decoded ref = DecodePath(kFixtures + name);
-        FilePtr f(disk->OpenRead((kFixtures + name).c_str()));
+    // Beside the small fixtures, a file far larger than what the decoder reads ahead, so the
+    // decoder is still reading the file when the metadata reader moves it.
+    TempDir dir;
+    const std::string large = dir.Path("large.jpg");
+    Bytes noise(size_t(512) * 512 * 3);
+    u32 x = 1;
+    for (u8& v : noise) v = u8((x = x * 1103515245u + 12345u) >> 16);
+    WritePnm(dir.Path("large.ppm"), 512, 512, 3, noise);
+    Shell("cjpeg -quality 95 -outfile " + Quote(large) + " " + Quote(dir.Path("large.ppm")));
+    ASSERT_GT(ReadBytes(large).size(), 300000u);
+    for (const std::string& path : {kFixtures + "progressive.jpg", kFixtures + "rgb420.jpg", large}) {
+        SCOPED_TRACE(path);
+        Decoded ref = DecodePath(path);
+        FilePtr f(disk->OpenRead(path.c_str()));
         JpgCodec codec;
         std::unique_ptr<FormatDecoder> dec(CreateDecoder(&codec, f.get()));
         ASSERT_TRUE(dec->Open());
@@ -237,6 +247,23 @@ TEST(JpegDecodeTest, ATruncatedFileStillGivesTheFullSize) {
                 std::equal(cut.pixels.begin(), cut.pixels.begin() + long(rowBytes * 4), full.pixels.begin()));
         }
     }
+}
+
+TEST(JpegDecodeTest, LoadingAHalfFileGivesAnImageOfTheFullSize) {
+    DeleteAllCodecs();
+    RegisterAllCodecs();
+    Bytes b = ReadBytes(kFixtures + "rgb444.jpg");
+    Decoded full = DecodeBytes(b);
+    b.resize(b.size() / 2);
+    for (u32 format : {0u, u32(PF_ARGB32)}) {
+        SCOPED_TRACE(format);
+        std::unique_ptr<KelImage> img(LoadKelImageFromMemory(b.data(), b.size(), format));
+        ASSERT_TRUE(img);
+        EXPECT_EQ(img->width, full.width);
+        EXPECT_EQ(img->height, full.height);
+        EXPECT_EQ(img->format, format ? format : u32(PF_RGB24));
+    }
+    DeleteAllCodecs();
 }
 
 // A JFIF file's density fields: unit at 13, x at 14, y at 16, both big-endian.

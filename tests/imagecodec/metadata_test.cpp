@@ -1,6 +1,7 @@
 #include "imagecodec/codeclog.h"
 #include "imagecodec/exiv2_private.h"
 #include "imagecodec/imageinfo.h"
+#include "imagecodec/kelfileio.h"
 #include "imagecodec/metadata.h"
 
 #include "image/bufferedfile.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -370,6 +372,119 @@ TEST_F(MetadataTest, AFailedWriteLeavesTheFileAsItWas) {
     EXPECT_EQ(ReadBytes(text), words);
     EXPECT_ANY_THROW(m->Write(dir.Path("missing.jpg").c_str()));
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"notes.jpg"});
+}
+
+} // namespace
+
+namespace {
+
+// A memory file whose mapping fails, as a file system without mappings does.
+class UnmappableFile : public KelFile {
+public:
+    explicit UnmappableFile(Bytes bytes) : KelFile(FileSys::ModeRead), bytes_(std::move(bytes)) {}
+    u32 Read(void* buffer, u32 count) override {
+        const u32 n = u32(std::min<i64>(count, std::max<i64>(0, i64(bytes_.size()) - pos_)));
+        std::memcpy(buffer, bytes_.data() + pos_, n);
+        pos_ += n;
+        return n;
+    }
+    u32 Write(const void*, u32) override { return 0; }
+    i64 Tell() override { return pos_; }
+    i64 GetSize() override { return i64(bytes_.size()); }
+    i64 Seek(i64 offset, int origin) override {
+        pos_ = std::clamp<i64>((origin == 1   ? pos_
+                                : origin == 2 ? i64(bytes_.size())
+                                              : 0) +
+                                   offset,
+                               0, i64(bytes_.size()));
+        return pos_;
+    }
+
+protected:
+    const u8* DoMap() override { return nullptr; }
+    void DoUnmap() override {}
+
+private:
+    Bytes bytes_;
+    i64 pos_ = 0;
+};
+
+TEST(KelFileIoTest, SeeksSucceedOnlyWhereTheFileLands) {
+    Bytes b(100);
+    for (size_t i = 0; i < b.size(); i++) b[i] = u8(i);
+    FilePtr f(CreateReadOnlyMemFile(b.data(), i64(b.size())));
+    f->Seek(40, 0);
+    KelFileIo io(f.get());
+    EXPECT_EQ(io.tell(), 0); // rewound
+    struct Case {
+        long offset;
+        Exiv2::BasicIo::Position from;
+        int result;
+        long position; // afterwards
+    };
+    const Case cases[] = {
+        {10, Exiv2::BasicIo::beg, 0, 10},   {5, Exiv2::BasicIo::cur, 0, 15},
+        {-15, Exiv2::BasicIo::cur, 0, 0},   {-1, Exiv2::BasicIo::cur, 1, 0},
+        {0, Exiv2::BasicIo::end, 0, 100},   {-100, Exiv2::BasicIo::end, 0, 0},
+        {101, Exiv2::BasicIo::beg, 1, 100}, {1, Exiv2::BasicIo::end, 1, 100},
+        {-1, Exiv2::BasicIo::beg, 1, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.offset) + " from " + std::to_string(int(c.from)));
+        EXPECT_EQ(io.seek(c.offset, c.from), c.result);
+        EXPECT_EQ(io.tell(), c.position);
+    }
+}
+
+TEST(KelFileIoTest, ReadsStopAtTheEndAndNeverOverAllocate) {
+    Bytes b(100);
+    for (size_t i = 0; i < b.size(); i++) b[i] = u8(i * 3);
+    FilePtr f(CreateReadOnlyMemFile(b.data(), i64(b.size())));
+    KelFileIo io(f.get());
+    EXPECT_EQ(io.size(), 100u);
+    ASSERT_EQ(io.seek(90, Exiv2::BasicIo::beg), 0);
+    EXPECT_FALSE(io.eof());
+    // A length field claiming a gigabyte gets what the file has.
+    Exiv2::DataBuf buf = io.read(1L << 30);
+    ASSERT_EQ(buf.size_, 10);
+    EXPECT_EQ(buf.pData_[0], b[90]);
+    EXPECT_EQ(buf.pData_[9], b[99]);
+    // The end counts as reached right after the last byte, before any further read.
+    EXPECT_TRUE(io.eof());
+    EXPECT_EQ(io.getb(), EOF);
+    EXPECT_EQ(io.read(10).size_, 0);
+    io.seek(99, Exiv2::BasicIo::beg);
+    EXPECT_EQ(io.getb(), b[99]);
+    Exiv2::byte out[4] = {1, 2, 3, 4};
+    EXPECT_EQ(io.putb(7), EOF); // read-only file
+    EXPECT_EQ(io.write(out, 4), 0);
+    EXPECT_EQ(io.read(-5).size_, 0);
+}
+
+TEST(KelFileIoTest, MappingsAreBalancedAndAFailedOneThrows) {
+    Bytes b = {1, 2, 3, 4, 5};
+    FilePtr f(CreateReadOnlyMemFile(b.data(), i64(b.size())));
+    {
+        KelFileIo io(f.get());
+        const Exiv2::byte* p = io.mmap();
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p[4], 5);
+        io.mmap();
+        EXPECT_EQ(f->MapCount(), 2u);
+        EXPECT_EQ(io.munmap(), 0);
+        EXPECT_EQ(f->MapCount(), 1u);
+        EXPECT_THROW(io.mmap(true), Exiv2::AnyError);
+    }
+    EXPECT_EQ(f->MapCount(), 0u);
+
+    FilePtr u(new UnmappableFile(b));
+    u->Seek(3, 0);
+    {
+        KelFileIo io(u.get());
+        EXPECT_THROW(io.mmap(), Exiv2::AnyError);
+    }
+    EXPECT_EQ(u->MapCount(), 0u);
+    EXPECT_EQ(u->Tell(), 3);
 }
 
 } // namespace

@@ -368,6 +368,21 @@ TEST_F(PngTest, AFailedWriteIsReported) {
     EXPECT_STREQ(GetLastCodecMessage().Text(), "File write error (disk full?)");
 }
 
+TEST_F(PngTest, TheProgramRegistryFindsPngByContentAndExtension) {
+    DeleteAllCodecs();
+    RegisterAllCodecs();
+    FormatCodec* png = FindCodecByExtension("PING");
+    ASSERT_NE(png, nullptr);
+    EXPECT_STREQ(png->GetName(), "PNG - Portable Network Graphics");
+    const std::vector<u8> bytes = ReadBytes(FixturePath("png/rgba8.png"));
+    MemFile* file = CreateReadOnlyMemFile(bytes.data(), i64(bytes.size()));
+    EXPECT_EQ(FindCodecForFile(file), png);
+    EXPECT_EQ(file->Tell(), 0);
+    file->Close();
+    EXPECT_NE(std::string(GetSaveFileFilter().Text()).find("PNG - Portable Network Graphics (*.png;*.ping)"),
+              std::string::npos);
+}
+
 TEST_F(PngTest, CodecDescription) {
     EXPECT_STREQ(codec_.GetName(), "PNG - Portable Network Graphics");
     EXPECT_STREQ(codec_.GetExtensions(), "png;ping");

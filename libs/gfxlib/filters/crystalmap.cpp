@@ -1,0 +1,96 @@
+#include "gfxlib/filters/crystalmap.h"
+
+#include "image/messages.h"
+#include "image/random.h"
+
+#include <cmath>
+#include <new>
+
+void CrystalMap::MakeRing(int r) {
+    const int m = 2 + 9 * r;
+    const double radius = 0.75 * r;
+    ring_.resize(size_t(m) * 2);
+    for (int t = 0; t < m; t++) {
+        const double a = 2 * M_PI * t / m;
+        ring_[size_t(t) * 2] = i32(std::cos(a) * radius);
+        ring_[size_t(t) * 2 + 1] = i32(std::sin(a) * radius);
+    }
+}
+
+bool CrystalMap::Build(int regions, int w, int h, u32 seed) {
+    built_ = false;
+    if (regions < 0 || w < 0 || h < 0) return false;
+    try {
+        points_.assign(size_t(regions + 1) * 3, 0);
+        map_.assign(size_t(w) * size_t(h), 0);
+    } catch (const std::bad_alloc&) {
+        map_.clear();
+        points_.clear();
+        return false;
+    }
+    regions_ = regions;
+    w_ = w;
+    h_ = h;
+    seed_ = seed;
+    buildCount_++;
+
+    points_[0] = u32(w / 2);
+    points_[1] = u32(h / 2);
+    RandomGenerator random(seed);
+    for (int j = 1; j <= regions; j++) {
+        points_[size_t(j) * 3] = random.Next(u32(w));
+        points_[size_t(j) * 3 + 1] = random.Next(u32(h));
+    }
+
+    u32* map = map_.data();
+    u32* points = points_.data();
+    for (int r = 0;; r++) {
+        MakeRing(r);
+        const i32* ring = ring_.data();
+        const size_t samples = ring_.size() / 2;
+        bool anyReset = false;
+        for (int j = 1; j <= regions; j++) {
+            u32* entry = points + size_t(j) * 3;
+            if (entry[2] >= 4) continue;
+            const int px = int(entry[0]), py = int(entry[1]);
+            const u32 id = u32(j) * 3;
+            bool claimed = false;
+            for (size_t t = 0; t < samples; t++) {
+                const int x = px + ring[t * 2], y = py + ring[t * 2 + 1];
+                if (unsigned(x) >= unsigned(w) || unsigned(y) >= unsigned(h)) continue;
+                u32& cell = map[size_t(y) * size_t(w) + size_t(x)];
+                if (cell == 0) {
+                    cell = id;
+                    claimed = true;
+                }
+            }
+            if (claimed || r < 6) {
+                entry[2] = 0;
+                anyReset = true;
+            } else {
+                entry[2]++;
+            }
+        }
+        if (!anyReset) break;
+    }
+    built_ = true;
+    return true;
+}
+
+void CrystalMap::RenderRow(int y, int x, int n, const u8* const* lines, u32* out) const {
+    if (!built_ || y < 0 || y >= h_ || x < 0 || n < 0 || n > w_ - x)
+        FatalError("Crystallize: run (%d, %d) of %d pixels outside its %d x %d region map", x, y, n, w_, h_);
+    const u32* map = Row(y) + x;
+    const u32* points = points_.data();
+    for (int i = 0; i < n; i++) {
+        const u32 v = map[i];
+        if (v == 0) {
+            out[i] = kUnclaimed;
+            continue;
+        }
+        const u32 sx = points[v], sy = points[v + 1];
+        if (sx >= u32(w_) || sy >= u32(h_))
+            FatalError("Crystallize: region point (%u, %u) outside the map", sx, sy);
+        out[i] = reinterpret_cast<const u32*>(lines[sy])[sx];
+    }
+}

@@ -1,0 +1,43 @@
+// The region map of the crystallize filter: n seed points from a fixed-seed generator grow in rings,
+// each claiming the still free pixels its ring touches, until no region grows any more. A map value is
+// the word index of the region's entry in the point table (3 words per entry: x, y, growth state), so 0
+// is left free for "unclaimed".
+#pragma once
+
+#include "image/types.h"
+
+#include <vector>
+
+class CrystalMap {
+public:
+    static constexpr u32 kUnclaimed = 0x00FF0000u;
+
+    bool IsBuiltFor(int regions, int w, int h, u32 seed) const {
+        return built_ && regions == regions_ && w == w_ && h == h_ && seed == seed_;
+    }
+    // False when memory fails; the map is then empty.
+    bool Build(int regions, int w, int h, u32 seed);
+
+    int Width() const { return w_; }
+    int Height() const { return h_; }
+    const u32* Row(int y) const { return &map_[size_t(y) * size_t(w_)]; }
+    const std::vector<u32>& Points() const { return points_; }
+    // How often Build did the work, so callers can see a map being reused.
+    int BuildCount() const { return buildCount_; }
+
+    // n pixels of output row y from column x: each takes the input colour under its region's point.
+    // lines are the rectangle's input rows.
+    void RenderRow(int y, int x, int n, const u8* const* lines, u32* out) const;
+
+private:
+    std::vector<u32> map_;
+    std::vector<u32> points_;
+    // Ring r's sample points as offsets from the ring's centre, rebuilt for every ring.
+    std::vector<i32> ring_;
+    int regions_ = -1, w_ = 0, h_ = 0;
+    u32 seed_ = 0;
+    bool built_ = false;
+    int buildCount_ = 0;
+
+    void MakeRing(int r);
+};

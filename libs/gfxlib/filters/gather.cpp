@@ -1,0 +1,63 @@
+#include "gfxlib/filters/gather.h"
+
+#include "gfxlib/accessor.h"
+#include "image/memory.h"
+#include "image/messages.h"
+
+const char FilterGather::FilterDescriptionText[] =
+    "\x01id\x02"
+    "0x100D"
+    "\x01name\x02"
+    "Gather"
+    "\x01params\x02"
+    "opt Sort by; items=HighestRGB|R+G+B|Saturation|Hue|Lightness; def=2; translate=false;"
+    "int Lightness; min=0; max=256; def=256; translate=false;"
+    "int Flow; min=1; max=256; def=1; translate=false;"
+    "bool Crax; def=0; translate=false;"
+    "int CraxAdd_2; min=-256; max=256; def=0; translate=false;"
+    "int CraxAdd_3; min=-256; max=256; def=200; translate=false;"
+    "int CraxAdd_4; min=-256; max=256; def=256; translate=false;";
+
+void FilterGather::Render(ImageAccessor* target) {
+    ImageAccessor* in = GetInput(0);
+    if (!in || !host || rect.w <= 0 || rect.h <= 0) return;
+    FilterParams& p = *host->params;
+    GatherSettings s;
+    s.sortBy = p.GetIntByName("Sort by", 0);
+    s.lightness = p.GetIntByName("Lightness", 0);
+    s.flow = p.GetIntByName("Flow", 0);
+    s.crax = p.GetIntByName("Crax", 0) != 0;
+    s.add2 = p.GetIntByName("CraxAdd_2", 0);
+    s.add3 = p.GetIntByName("CraxAdd_3", 0);
+    s.add4 = p.GetIntByName("CraxAdd_4", 0);
+
+    const int w = rect.w, h = rect.h;
+    if (!flow_.Prepare(w, h)) {
+        ShowMessage("Not enough memory to gather a picture of %d x %d pixels.", w, h);
+        return;
+    }
+    for (int y = 0; y < h; y++) {
+        if (host->MustCancel()) return;
+        host->Progress(float(0.1 * y / h), y);
+        const u8* line = in->GetLinePtr(rect.x, rect.y + y, w, this);
+        if (!line) return;
+        const u32* row = reinterpret_cast<const u32*>(line);
+        GatherPriorities(row, w, s, flow_.PriorityRow(y));
+        MemCopy(flow_.StateRow(y), row, size_t(w) * 4);
+    }
+    flow_.Sort();
+    for (int v = 255; v >= 0; v--) {
+        if (host->MustCancel()) return;
+        host->Progress(float(0.1 + 0.85 * (256 - v) / 257), 0);
+        flow_.FlowLevel(v, s);
+    }
+    for (int y = 0; y < h; y++) {
+        if (host->MustCancel()) return;
+        host->Progress(float(0.95 + 0.05 * y / h), y);
+        u32* out = reinterpret_cast<u32*>(target->GetWriteLine(rect.x, rect.y + y, w));
+        if (!out) return;
+        const u32* row = flow_.StateRow(y);
+        for (int x = 0; x < w; x++) out[x] = row[x] | 0xFF000000u;
+        target->FlushWrite();
+    }
+}

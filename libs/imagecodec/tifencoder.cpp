@@ -1,0 +1,137 @@
+#include <cstring>
+
+#include "image/kelfile.h"
+#include "image/pixelformats.h"
+#include "imagecodec/codeclog.h"
+#include "imagecodec/codecoptions.h"
+#include "imagecodec/tif_private.h"
+
+namespace {
+
+const u32 kTifFormats[] = {PF_GRAY8, PF_BGR24, PF_ARGB32, PF_CMYK32, 11, 24, 27, 28};
+
+struct Layout {
+    u32 format;
+    u16 bits, photometric, samples;
+};
+
+const Layout kLayouts[] = {
+    {PF_GRAY8, 8, PHOTOMETRIC_MINISBLACK, 1},
+    {PF_BGR24, 8, PHOTOMETRIC_RGB, 3},
+    {PF_ARGB32, 8, PHOTOMETRIC_RGB, 4},
+    {11, 16, PHOTOMETRIC_MINISBLACK, 1},
+    {24, 16, PHOTOMETRIC_RGB, 3},
+    {27, 16, PHOTOMETRIC_RGB, 4},
+    {PF_CMYK32, 8, PHOTOMETRIC_SEPARATED, 4},
+    {28, 16, PHOTOMETRIC_SEPARATED, 4},
+};
+
+// Files whose pixels alone reach this are compressed even when no compression was asked for.
+constexpr u64 kLargestUncompressed = 0x7FFF0000;
+
+} // namespace
+
+TifEncoder::~TifEncoder() {
+    if (tiff_) TIFFClose(tiff_);
+}
+
+u32 TifEncoder::GetFormatCount() {
+    return sizeof kTifFormats / sizeof kTifFormats[0];
+}
+
+const u32* TifEncoder::GetFormats() {
+    return kTifFormats;
+}
+
+bool TifEncoder::WriteHeader() {
+    const char* mode = TiffByteOrderOption == 'l' ? "wl" : TiffByteOrderOption == 'b' ? "wb" : "w";
+    tiff_ = tif::OpenClient(this, mode);
+    if (!tiff_) return false;
+
+    const u32 format = info_->pixelFormat;
+    const Layout* layout = nullptr;
+    for (const Layout& l : kLayouts)
+        if (l.format == format) layout = &l;
+    if (!layout) return false;
+    const KelPixelFormat& pf = PixelFormatInfo(format);
+    const u64 rowBytes = (u64(info_->width) * pf.bitsPerPixel + 7) / 8;
+
+    TIFFSetField(tiff_, TIFFTAG_IMAGEWIDTH, info_->width);
+    TIFFSetField(tiff_, TIFFTAG_IMAGELENGTH, info_->height);
+    if (info_->iccProfile && info_->iccProfile->IsValid())
+        TIFFSetField(tiff_, TIFFTAG_ICCPROFILE, info_->iccProfile->size, info_->iccProfile->data);
+    if (info_->photoshopData && info_->photoshopSize > 0) {
+        std::vector<u8> block(info_->photoshopData, info_->photoshopData + info_->photoshopSize);
+        tif::PatchPhotoshopResolution(block.data(), u32(block.size()), info_->xDpi, info_->yDpi);
+        TIFFSetField(tiff_, TIFFTAG_PHOTOSHOP, u32(block.size()), block.data());
+    }
+    TIFFSetField(tiff_, TIFFTAG_BITSPERSAMPLE, layout->bits);
+    TIFFSetField(tiff_, TIFFTAG_PHOTOMETRIC, layout->photometric);
+    TIFFSetField(tiff_, TIFFTAG_SAMPLESPERPIXEL, layout->samples);
+
+    u16 compression = COMPRESSION_NONE;
+    const bool eightBit = pf.bitsPerChannel == 8;
+    switch (TiffCompressionOption) {
+    case 1:
+        compression = COMPRESSION_LZW;
+        break;
+    case 2:
+        compression = COMPRESSION_ADOBE_DEFLATE;
+        break;
+    case 3:
+        if (pf.hasAlpha)
+            compression = COMPRESSION_ADOBE_DEFLATE;
+        else if (eightBit)
+            compression = COMPRESSION_JPEG;
+        break;
+    }
+    if (compression == COMPRESSION_NONE && rowBytes * info_->height > kLargestUncompressed)
+        compression = COMPRESSION_ADOBE_DEFLATE;
+    TIFFSetField(tiff_, TIFFTAG_COMPRESSION, compression);
+    if (compression == COMPRESSION_JPEG) TIFFSetField(tiff_, TIFFTAG_JPEGQUALITY, int(TiffJpegQualityOption));
+
+    TIFFSetField(tiff_, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
+    u64 rowsPerStrip = rowBytes > 0 ? 8192 / rowBytes : 1;
+    if (rowsPerStrip < 1) rowsPerStrip = 1;
+    // JPEG strips hold whole 8-row blocks.
+    if (compression == COMPRESSION_JPEG) rowsPerStrip = (rowsPerStrip + 7) / 8 * 8;
+    TIFFSetField(tiff_, TIFFTAG_ROWSPERSTRIP, u32(rowsPerStrip));
+    TIFFSetField(tiff_, TIFFTAG_XRESOLUTION, float(info_->xDpi));
+    TIFFSetField(tiff_, TIFFTAG_YRESOLUTION, float(info_->yDpi));
+    TIFFSetField(tiff_, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(tiff_, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
+    if (pf.hasAlpha && info_->alphaKind <= 2) {
+        const u16 kind = u16(info_->alphaKind);
+        TIFFSetField(tiff_, TIFFTAG_EXTRASAMPLES, 1, &kind);
+    }
+    if (format == PF_ARGB32 || format == 27) row_.assign(size_t(rowBytes), 0);
+    return TIFFCheckpointDirectory(tiff_) == 1;
+}
+
+bool TifEncoder::WriteRow(const ScanLine& line) {
+    if (!tiff_) return false;
+    const u32 format = info_->pixelFormat;
+    void* data = line.GetData();
+    if (!row_.empty()) {
+        // Back to red, green, blue, alpha.
+        std::memcpy(row_.data(), line.GetData(), row_.size());
+        const u32 width = info_->width;
+        if (format == PF_ARGB32) {
+            u8* p = row_.data();
+            for (u32 x = 0; x < width; ++x) std::swap(p[4 * x], p[4 * x + 2]);
+        } else {
+            u16* w = reinterpret_cast<u16*>(row_.data());
+            for (u32 x = 0; x < width; ++x) std::swap(w[4 * x], w[4 * x + 2]);
+        }
+        data = row_.data();
+    }
+    return TIFFWriteScanline(tiff_, data, currentRow_, 0) == 1;
+}
+
+bool TifEncoder::DoClose() {
+    if (!tiff_) return false;
+    // Closing flushes the last strip and the directory; a failed write shows in the file.
+    TIFFClose(tiff_);
+    tiff_ = nullptr;
+    return true;
+}
