@@ -46,6 +46,7 @@ protected:
 
     void SetUp() override {
         catalog.SetRunEvents(&events);
+        events.host = catalog.GetHost();
         linesRun = 0;
     }
 
@@ -114,7 +115,7 @@ TEST_F(FilterRunTest, ProgressGrowsInStepsAndPollingSleepsLonger) {
 TEST_F(FilterRunTest, CancelStopsTheFilterAndAnswersTrue) {
     auto source = Gradient(4, 400);
     auto output = Filled(4, 400, 0);
-    events.cancelFromCall = 2;
+    events.cancelAtLine = 3;
     EXPECT_TRUE(
         catalog.RunFilter(Setting(kCanvas, "Delay=2"), source.get(), output.get(), IntRect(0, 0, 4, 400)));
     EXPECT_GT(linesRun, 0);
@@ -123,7 +124,7 @@ TEST_F(FilterRunTest, CancelStopsTheFilterAndAnswersTrue) {
     EXPECT_EQ(output->GetPixel(0, 0), source->GetPixel(0, 0) ^ 0x00FFFFFFu);
     EXPECT_EQ(output->GetPixel(0, 399), 0u);
     // The next run starts uncancelled.
-    events.cancelFromCall = -1;
+    events.cancelAtLine = -1;
     EXPECT_FALSE(catalog.RunFilter(Setting(kCanvas, ""), source.get(), output.get(), IntRect(0, 0, 4, 400)));
     EXPECT_EQ(output->GetPixel(0, 399), source->GetPixel(0, 399) ^ 0x00FFFFFFu);
 }

@@ -123,11 +123,15 @@ public:
     int mustCancelCalls = 0;
     int yields = 0;
     int cancelFromCall = -1; // -1 never
+    // Cancels once the worker has reported this line, so the lines before it are done; -1 never.
+    FilterHost* host = nullptr;
+    int cancelAtLine = -1;
     std::vector<int> sleeps;
 
     void Progress(double fraction) override { progress.push_back(fraction); }
     bool MustCancel() override {
-        const bool cancel = cancelFromCall >= 0 && mustCancelCalls >= cancelFromCall;
+        bool cancel = cancelFromCall >= 0 && mustCancelCalls >= cancelFromCall;
+        if (host && cancelAtLine >= 0 && host->GetProgressLine() >= cancelAtLine) cancel = true;
         mustCancelCalls++;
         return cancel;
     }
