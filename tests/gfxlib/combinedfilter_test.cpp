@@ -453,6 +453,48 @@ TEST(CombinedGfxFilter, StagesSeeThisRunsImageSizeWhenTheyStart) {
     }
 }
 
+// Writes its whole rectangle's width whatever it is asked for, or nothing at all.
+class CarelessStage : public GfxFilter {
+public:
+    static inline bool silent = false;
+    void GetLine(int, int y, int, ImageAccessor* out) override {
+        if (silent) return;
+        u8* line = out->GetWriteLine(rect.x, y, rect.w);
+        for (int i = 0; i < rect.w * 4; ++i) line[i] = 0xAB;
+        out->FlushWrite();
+    }
+};
+
+class CarelessNetwork : public CombinedGfxFilter {
+public:
+    void Init() override {
+        GfxFilter* careless = AddSubFilter(kMeanDescription, CreateFilter<CarelessStage>);
+        GfxFilter* smooth = AddSubFilter(kSmoothDescription, CreateFilter<SmoothPlus>);
+        ConnectInput(0, careless, 0);
+        Connect(careless, smooth, 0);
+        Connect(smooth, this, 0);
+    }
+};
+
+TEST(CombinedGfxFilter, AStageWritingTooMuchOrNothingCannotSpoilItsReadersLines) {
+    std::unique_ptr<KelImage> source(RandomImage(64, 8, 6));
+    KelImageAccessor in(source.get(), 0);
+    EngineHost host;
+    host.inputs = {&in};
+    std::unique_ptr<GfxFilter> network(CreateFilter<CarelessNetwork>(&host));
+    for (bool silent : {false, true}) {
+        SCOPED_TRACE(silent);
+        CarelessStage::silent = silent;
+        KelImage out(64, 8, PF_ARGB32);
+        // At the left edge the smoothing reads the stage's column -1 as column 1, one pixel at a
+        // time, from a stage whose rectangle is five pixels wide.
+        RunInto(network.get(), IntRect(0, 0, 3, 8), &out);
+        const u32 want = silent ? 0u : 0xABABABABu;
+        for (i32 y = 0; y < 8; ++y)
+            for (i32 x = 0; x < 3; ++x) ASSERT_EQ(out.GetPixel(x, y), want) << x << "," << y;
+    }
+}
+
 TEST(CombinedGfxFilter, FindsConnectionsAndStages) {
     EngineHost host;
     std::unique_ptr<GfxFilter> made(CreateFilter<TwoStages<VerticalMean>>(&host));
