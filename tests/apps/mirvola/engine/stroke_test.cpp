@@ -365,12 +365,14 @@ TEST(StrokeLine, OpacityAndRadiusGoLinearlyFromEndToEnd) {
 }
 
 TEST(StrokeLine, LongSegmentsStepWithoutOverflow) {
+    // 40000 pixels in 16.16 fixed point is past 32 bits.
     Stroke s;
     UseBrush(s, 1, 1, 255);
-    s.AddLine(0, 0, 40000, -20000, 1000, false, 0, 255, 255, 255, 255);
-    EXPECT_EQ(s.MaskRect(), IntRect(0, -20000, 40001, 20001));
-    for (i32 i = 0; i <= 40; ++i) EXPECT_EQ(s.LiveValue(1000 * i, -500 * i), 254) << i;
-    EXPECT_EQ(s.LiveValue(1500, -750), 0);
+    s.AddLine(0, 0, -40000, 20, 1000, false, 0, 255, 255, 255, 255);
+    EXPECT_EQ(s.MaskRect(), IntRect(-40000, 0, 40001, 21));
+    for (i32 i = 0; i <= 40; ++i) EXPECT_EQ(s.LiveValue(-1000 * i, i / 2), 254) << i;
+    EXPECT_EQ(s.LiveValue(-1500, 0), 0);
+    EXPECT_EQ(s.LiveValue(-1000, 1), 0);
 }
 
 TEST(StrokeLine, LongStrokeOfManySegmentsKeepsEveryDab) {
