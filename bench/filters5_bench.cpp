@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <random>
@@ -64,8 +65,12 @@ void MakePicture(KelImage& img) {
     }
 }
 
+// Only the entries whose label holds this text, when one is given.
+const char* gOnly = nullptr;
+
 void BenchFilter(const char* label, const char* description, FilterFactory factory, KelImage& input,
                  KelImage& output, const char* settings, int runs) {
+    if (gOnly && !std::strstr(label, gOnly)) return;
     KelImageAccessor in(&input, 0), out(&output, 0);
     BenchHost host(description, &in);
     if (settings) host.params->LoadText(settings);
@@ -82,7 +87,8 @@ void BenchFilter(const char* label, const char* description, FilterFactory facto
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    if (argc > 1) gOnly = argv[1];
     KelImage input(kW, kH, PF_ARGB32), output(kW, kH, PF_ARGB32);
     MakePicture(input);
     std::printf("%u x %u picture\n", kW, kH);
@@ -105,6 +111,7 @@ int main() {
     std::vector<u8> mask(kW);
     std::mt19937 rng(2);
     for (u8& m : mask) m = u8(rng());
+    if (gOnly && !std::strstr("BlendLineMask", gOnly)) return 0;
     for (int mode : {BLEND_NORMAL, BLEND_MULTIPLY, BLEND_OVERLAY, BLEND_SOFT_LIGHT}) {
         const double s = SecondsPerRun(
             [&] {
