@@ -9,6 +9,8 @@
 #include "gfxlib/filters/gather.h"
 #include "gfxlib/filters/none.h"
 #include "gfxlib/filters/pixelplot.h"
+#include "gfxlib/filters/usergather.h"
+#include "gfxlib/filters/userpixelplot.h"
 #include "image/kelimage.h"
 #include "image/pixelformats.h"
 
@@ -98,6 +100,10 @@ int main(int argc, char** argv) {
                 output, nullptr, 2);
     BenchFilter("Gather (Flow 5, Sort by Lightness)", FilterGather::FilterDescriptionText,
                 FilterGather::Factory, input, output, "Flow=5\nSort by=Lightness\nLightness=102", 2);
+    BenchFilter("Aquarel", FilterUserGather::FilterDescriptionText, FilterUserGather::Factory, input, output,
+                nullptr, 2);
+    BenchFilter("Embroidery", FilterUserPixelPlot::FilterDescriptionText, FilterUserPixelPlot::Factory, input,
+                output, nullptr, 3);
     BenchFilter("Pixel Plot (4 x 4)", FilterPixelPlot::FilterDescriptionText, FilterPixelPlot::Factory, input,
                 output, nullptr, 3);
     BenchFilter("Pixel Plot (32 x 32)", FilterPixelPlot::FilterDescriptionText, FilterPixelPlot::Factory,
