@@ -203,10 +203,13 @@ void TifDecoder::ReadMetadata() {
     // The metadata library's own IPTC read is kept when it found any.
     if (container && container->iptc.empty() &&
         TIFFGetField(tiff_, TIFFTAG_RICHTIFFIPTC, &count, &words) == 1 && words && count > 0) {
-        std::vector<u8> block(size_t(count) * 4);
+        // Older libraries hand the value over as 32-bit words in host order, newer ones as bytes.
+        const TIFFField* field = TIFFFieldWithTag(tiff_, TIFFTAG_RICHTIFFIPTC);
+        const int width = field ? TIFFDataWidth(TIFFFieldDataType(field)) : 4;
+        std::vector<u8> block(size_t(count) * (width == 4 ? 4 : 1));
         std::memcpy(block.data(), words, block.size());
         const bool fileBigEndian = TIFFIsBigEndian(tiff_) != 0;
-        if (fileBigEndian != HostIsBigEndian()) {
+        if (width == 4 && fileBigEndian != HostIsBigEndian()) {
             for (size_t i = 0; i + 3 < block.size(); i += 4) {
                 std::swap(block[i], block[i + 3]);
                 std::swap(block[i + 1], block[i + 2]);

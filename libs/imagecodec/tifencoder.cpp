@@ -1,10 +1,13 @@
 #include <cstring>
 
+#include "image/diskfilesys.h"
 #include "image/kelfile.h"
 #include "image/pixelformats.h"
 #include "imagecodec/codeclog.h"
 #include "imagecodec/codecoptions.h"
+#include "imagecodec/metadata.h"
 #include "imagecodec/tif_private.h"
+#include "imagecodec/tifmetadata.h"
 
 namespace {
 
@@ -56,6 +59,12 @@ bool TifEncoder::WriteHeader() {
     const KelPixelFormat& pf = PixelFormatInfo(format);
     const u64 rowBytes = (u64(info_->width) * pf.bitsPerPixel + 7) / 8;
 
+    if (info_->HasMetadata()) {
+        omMetadata* metadata = info_->GetMetadata();
+        metadata->SetImageProperties(*info_);
+        if (const MetadataContainer* c = metadata->GetContainer())
+            PrepareTiffMetadata(tiff_, c->exif, c->iptc);
+    }
     TIFFSetField(tiff_, TIFFTAG_IMAGEWIDTH, info_->width);
     TIFFSetField(tiff_, TIFFTAG_IMAGELENGTH, info_->height);
     if (info_->iccProfile && info_->iccProfile->IsValid())
@@ -104,8 +113,14 @@ bool TifEncoder::WriteHeader() {
         const u16 kind = u16(info_->alphaKind);
         TIFFSetField(tiff_, TIFFTAG_EXTRASAMPLES, 1, &kind);
     }
-    if (format == PF_ARGB32 || format == 27) row_.assign(size_t(rowBytes), 0);
-    return TIFFCheckpointDirectory(tiff_) == 1;
+    // The library swaps 16-bit samples for the file's byte order in place, and the caller's line is
+    // not ours to change; ARGB rows are reordered anyway.
+    if (format == PF_ARGB32 || format == 27 || (pf.bitsPerChannel == 16 && TIFFIsByteSwapped(tiff_)))
+        row_.assign(size_t(rowBytes), 0);
+    // The directory is written once, when the file is closed: a checkpoint here would make the
+    // library swap its own copy of the extra-sample types in a big-endian file, and the rewritten
+    // directory would carry 512 for an unassociated alpha.
+    return true;
 }
 
 bool TifEncoder::WriteRow(const ScanLine& line) {
@@ -119,7 +134,7 @@ bool TifEncoder::WriteRow(const ScanLine& line) {
         if (format == PF_ARGB32) {
             u8* p = row_.data();
             for (u32 x = 0; x < width; ++x) std::swap(p[4 * x], p[4 * x + 2]);
-        } else {
+        } else if (format == 27) {
             u16* w = reinterpret_cast<u16*>(row_.data());
             for (u32 x = 0; x < width; ++x) std::swap(w[4 * x], w[4 * x + 2]);
         }
@@ -133,5 +148,20 @@ bool TifEncoder::DoClose() {
     // Closing flushes the last strip and the directory; a failed write shows in the file.
     TIFFClose(tiff_);
     tiff_ = nullptr;
+    if (!info_->HasMetadata() || !file_ || file_->Failed()) return true;
+    const MetadataContainer* container = info_->GetMetadata()->GetContainer();
+    if (!container) return true;
+    // The metadata goes into the finished file, reopened by its path; the reopened file is the
+    // one the framework closes.
+    const String path = file_->GetPath();
+    CloseFile();
+    wxKelFileSys disk;
+    file_ = disk.OpenReadWrite(path.Text());
+    if (!file_) return true;
+    try {
+        FinishTiffMetadata(file_, container->exif, container->iptc);
+    } catch (...) {
+        // The file keeps what was written before: metadata never fails a save.
+    }
     return true;
 }

@@ -124,7 +124,7 @@ inline bool EncodeToFile(FormatCodec* codec, const std::string& path, const Pict
     info.xDpi = p.xDpi;
     info.yDpi = p.yDpi;
     info.SetPixelFormat(p.format);
-    info.alphaKind = p.alphaKind;
+    if (!extras) info.alphaKind = p.alphaKind;
     ImagePalette palette;
     if (!p.palette.empty()) {
         palette.Init(u32(p.palette.size()), 4, p.palette.data());

@@ -1,6 +1,7 @@
 // Runs one filter of the catalogue over a picture file and writes the result as PNG, so that a filter
 // can be looked at on a real photograph: filterlook <filter> <input> <output.png> [name=value ...]
 #include "gfxlib/accessorkelimage.h"
+#include "gfxlib/filters/canvas.h"
 #include "gfxlib/filters/crystallize.h"
 #include "gfxlib/filters/gather.h"
 #include "gfxlib/filters/none.h"
@@ -31,6 +32,7 @@ const Entry kFilters[] = {
     {"gather", FilterGather::FilterDescriptionText, FilterGather::Factory},
     {"pixelplot", FilterPixelPlot::FilterDescriptionText, FilterPixelPlot::Factory},
     {"crystallize", FilterPixelCrystalize::FilterDescriptionText, FilterPixelCrystalize::Factory},
+    {"canvas", Mer_Canvas::FilterDescriptionText, Mer_Canvas::Factory},
 };
 
 class ImageHost : public GfxFilterHost {

@@ -175,7 +175,7 @@ TEST(Stroke, DabMatchesThePlainRulesForRandomBrushesAndDabs) {
             for (int d = 0; d < 8; ++d) {
                 const i32 x = i32(rng() % 200), y = i32(rng() % 200);
                 const bool erase = rng() % 3 == 0;
-                const int opacity = int(rng() % 256), radius = int(rng() % 256);
+                const int opacity = int(rng() % 256), radius = rng() % 2 ? 255 : int(rng() % 256);
                 s.Dab(x, y, erase, opacity, radius);
                 ref.Dab(brush, x, y, erase, opacity, radius);
             }
