@@ -69,7 +69,9 @@ void GfxFilter::GetLine(int x, int y, int w, ImageAccessor* out) {
         cacheAccessor->SetWindow(rect.x, rect.y, out->GetWidth(), out->GetHeight());
         if (cacheImage->HasPixels()) Render(cacheAccessor);
         // The cache covers only the rectangle: a reader asking beyond it (a stage of a network may)
-        // gets the cache's edge pixels.
+        // gets the cache's edge pixels. Reads are mapped by the window's size, which must now be the
+        // cache's, or pixels near the far edges would be mapped wrongly or read past the rows.
+        cacheAccessor->SetWindow(rect.x, rect.y, rect.w, rect.h);
         cacheAccessor->xEdgeMode = EDGE_CLAMP;
         cacheAccessor->yEdgeMode = EDGE_CLAMP;
     }

@@ -233,6 +233,14 @@ TEST_F(HostResourcesTest, MissingNamesAndBrokenPicturesGiveTheWhitePlaceholder) 
     EXPECT_EQ(broken->GetHeight(), 256);
     EXPECT_TRUE(AllPixelsAre(*ImageOf(broken), 0xFFFFFFFFu));
     GfxFilterHost::ReleaseImage(broken);
+
+    // A record whose length word is 0 holds nothing to decode, and nothing after it is read.
+    const u8 emptyRecord[4] = {0, 0, 0, 0};
+    ImageAccessor* empty = host.GetResourceImage(emptyRecord, 0, 0, 0);
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(empty->GetWidth(), 256);
+    EXPECT_TRUE(AllPixelsAre(*ImageOf(empty), 0xFFFFFFFFu));
+    GfxFilterHost::ReleaseImage(empty);
 }
 
 TEST_F(HostResourcesTest, CreateImageScalesEachSideThatIsAsked) {

@@ -1,10 +1,13 @@
 // Runs one filter of the catalogue over a picture file and writes the result as PNG, so that a filter
 // can be looked at on a real photograph: filterlook <filter> <input> <output.png> [name=value ...]
 #include "gfxlib/accessorkelimage.h"
+#include "gfxlib/filters/canvas.h"
 #include "gfxlib/filters/crystallize.h"
 #include "gfxlib/filters/gather.h"
 #include "gfxlib/filters/none.h"
 #include "gfxlib/filters/pixelplot.h"
+#include "gfxlib/filters/usergather.h"
+#include "gfxlib/filters/userpixelplot.h"
 #include "image/kelimage.h"
 #include "image/pixelformats.h"
 #include "imagecodec/codeclog.h"
@@ -31,6 +34,9 @@ const Entry kFilters[] = {
     {"gather", FilterGather::FilterDescriptionText, FilterGather::Factory},
     {"pixelplot", FilterPixelPlot::FilterDescriptionText, FilterPixelPlot::Factory},
     {"crystallize", FilterPixelCrystalize::FilterDescriptionText, FilterPixelCrystalize::Factory},
+    {"canvas", Mer_Canvas::FilterDescriptionText, Mer_Canvas::Factory},
+    {"aquarel", FilterUserGather::FilterDescriptionText, FilterUserGather::Factory},
+    {"embroidery", FilterUserPixelPlot::FilterDescriptionText, FilterUserPixelPlot::Factory},
 };
 
 class ImageHost : public GfxFilterHost {

@@ -6,9 +6,7 @@
 #include "gfxlib/accessorkelimage.h"
 #include "image/pixelformats.h"
 
-#include <chrono>
 #include <memory>
-#include <thread>
 
 namespace {
 
@@ -24,10 +22,6 @@ bool UsableImage(const KelImage* image) {
 }
 
 } // namespace
-
-void FilterRunEvents::Sleep(int milliseconds) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-}
 
 bool FilterCatalog::RunFilter(const FilterSetting& setting, KelImage* source, KelImage* output,
                               const IntRect& rect) {
@@ -69,10 +63,9 @@ bool FilterCatalog::RunFilter(const FilterSetting& setting, KelImage* source, Ke
                     reported = progress;
                 }
                 if (events_) host->SetCancel(events_->MustCancel());
-                if (events_)
-                    events_->Sleep(sleepMs);
-                else
-                    std::this_thread::sleep_for(std::chrono::milliseconds(sleepMs));
+                if (events_) events_->Pausing(sleepMs);
+                // Woken as soon as the run ends, so a short run costs no polling delay.
+                if (thread.WaitFor(sleepMs)) break;
                 if (sleepMs < kSleepMaxMs) sleepMs += kSleepStepMs;
             }
         }

@@ -27,7 +27,7 @@ public:
     void Progress(float fraction, int line) override;
     // A PNG or JPEG held in memory, decoded through the codec layer into ARGB32; null when it cannot
     // be read.
-    KelImage* DecodeImage(const void* data, unsigned size);
+    KelImage* DecodeImage(const void* data, unsigned size) override;
 
     // Not owned. Drops the accessors of an earlier source.
     void SetSourceImage(KelImage* image);

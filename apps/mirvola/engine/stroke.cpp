@@ -1,9 +1,12 @@
 #include "engine/stroke.h"
 
+#include "engine/maskrows.h"
+
 #include "image/memory.h"
 
 #include <algorithm>
 #include <limits>
+#include <new>
 
 namespace {
 
@@ -51,7 +54,15 @@ void Stroke::Reset() {
 
 bool Stroke::SetBrush(const KelImage& brush) {
     if (&brush == &brush_) return brush_.HasPixels();
-    if (brush.format == PF_GRAY8 && brush.HasPixels() && brush_.CopyFrom(brush)) return true;
+    sampledWidth_ = 0;
+    if (brush.format == PF_GRAY8 && brush.HasPixels() && brush_.CopyFrom(brush)) {
+        try {
+            sourceColumn_.resize(brush_.width);
+            sampledRow_.resize(brush_.width);
+            return true;
+        } catch (const std::bad_alloc&) {
+        }
+    }
     brush_.Free();
     brush_.format = PF_GRAY8;
     return false;
@@ -224,15 +235,8 @@ void Stroke::FillRect(i32 x, i32 y, i32 w, i32 h, int amount, bool erase) {
     if (!HasMask()) return;
     IntRect r(x, y, w, h);
     r.Intersect(maskRect_);
-    for (i32 row = r.y; row < r.y + r.h; ++row) {
-        const u8* s = StartRow(r.x, row);
-        u8* m = LiveRow(r.x, row);
-        if (erase) {
-            for (i32 i = 0; i < r.w; ++i) m[i] = u8(std::min<int>(m[i], std::max(0, s[i] - a)));
-        } else {
-            for (i32 i = 0; i < r.w; ++i) m[i] = u8(std::max<int>(m[i], std::min(255, s[i] + a)));
-        }
-    }
+    for (i32 row = r.y; row < r.y + r.h; ++row)
+        FillMaskRow(LiveRow(r.x, row), StartRow(r.x, row), u8(a), u32(r.w), erase);
 }
 
 void Stroke::Dab(i32 x, i32 y, bool erase, int opacity, int radius) {
@@ -251,28 +255,28 @@ void Stroke::Dab(i32 x, i32 y, bool erase, int opacity, int radius) {
     const i64 y0 = std::max<i64>(top, maskRect_.y),
               y1 = std::min<i64>(top + dh, i64(maskRect_.y) + maskRect_.h);
     if (x0 >= x1 || y0 >= y1) return;
-    // The brush is sampled by nearest neighbour in 16.16 fixed point.
+    // The brush is sampled by nearest neighbour in 16.16 fixed point; a dab of the brush's own
+    // width reads its rows as they are.
     const u64 stepX = (u64(bw) << 16) / u64(dw), stepY = (u64(bh) << 16) / u64(dh);
-    const u64 sx0 = u64(x0 - left) * stepX;
+    const bool sameWidth = dw == bw;
+    if (!sameWidth && sampledWidth_ != dw) {
+        for (i64 i = 0; i < dw; ++i) sourceColumn_[size_t(i)] = u32((u64(i) * stepX) >> 16);
+        sampledWidth_ = dw;
+    }
+    const i64 skip = x0 - left;
+    const u32 n = u32(x1 - x0);
     u64 sy = u64(y0 - top) * stepY;
-    const i32 n = i32(x1 - x0);
     for (i64 row = y0; row < y1; ++row, sy += stepY) {
         const u8* b = brush_.Row(i32(sy >> 16));
-        const u8* s = StartRow(x0, row);
-        u8* m = LiveRow(x0, row);
-        u64 sx = sx0;
-        // Both ways start from the start mask, so the dabs of one line never pile up.
-        if (erase) {
-            for (i32 i = 0; i < n; ++i, sx += stepX) {
-                const int v = int((b[sx >> 16] * o) >> 8);
-                m[i] = u8(std::min<int>(m[i], std::max(0, s[i] - v)));
-            }
+        if (sameWidth) {
+            b += skip;
         } else {
-            for (i32 i = 0; i < n; ++i, sx += stepX) {
-                const int v = int((b[sx >> 16] * o) >> 8);
-                m[i] = u8(std::max<int>(m[i], std::min(255, s[i] + v)));
-            }
+            const u32* column = sourceColumn_.data() + skip;
+            for (u32 i = 0; i < n; ++i) sampledRow_[i] = b[column[i]];
+            b = sampledRow_.data();
         }
+        // Both ways start from the start mask, so the dabs of one line never pile up.
+        PaintMaskRow(LiveRow(x0, row), StartRow(x0, row), b, n, o, erase);
     }
 }
 

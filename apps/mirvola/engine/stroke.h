@@ -8,6 +8,7 @@
 #include "image/types.h"
 
 #include <memory>
+#include <vector>
 
 class Stroke {
 public:
@@ -86,6 +87,11 @@ private:
     // rectangle both are always 0.
     std::unique_ptr<KelImage> live_, start_;
     KelImage brush_{PF_GRAY8};
+    // Scratch of a dab smaller than the brush, sized with the brush: the source column of every
+    // dab column (for the dab width in sampledWidth_) and one sampled brush row.
+    std::vector<u32> sourceColumn_;
+    std::vector<u8> sampledRow_;
+    i64 sampledWidth_ = 0;
     IntRect maskRect_;
     // The image point of pixel (0, 0) of both mask images.
     i64 originX_ = 0, originY_ = 0;

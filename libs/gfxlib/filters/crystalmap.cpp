@@ -3,18 +3,45 @@
 #include "image/messages.h"
 #include "image/random.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 
+namespace {
+
+u64 PackOffset(i32 dx, i32 dy) {
+    return u64(u32(dy + 0x40000000)) << 32 | u32(dx + 0x40000000);
+}
+
+} // namespace
+
+// A cell that an entry's ring touched is never 0 again (or lies outside the map), so touching it once
+// more, in the same ring or a later one, can neither claim it nor count as a claim: each ring keeps only
+// the offsets that no earlier ring had, and the order within a ring does not matter because one entry
+// claims every free cell it touches. A truncated sample of ring r lies less than 1.5 pixels inside
+// its circle, and the circles are 0.75 apart, so only the last three rings can share offsets with it.
 void CrystalMap::MakeRing(int r) {
     const int m = 2 + 9 * r;
     const double radius = 0.75 * r;
-    ring_.resize(size_t(m) * 2);
+    std::vector<u64> current;
+    current.reserve(size_t(m));
     for (int t = 0; t < m; t++) {
         const double a = 2 * M_PI * t / m;
-        ring_[size_t(t) * 2] = i32(std::cos(a) * radius);
-        ring_[size_t(t) * 2 + 1] = i32(std::sin(a) * radius);
+        current.push_back(PackOffset(i32(std::cos(a) * radius), i32(std::sin(a) * radius)));
     }
+    std::sort(current.begin(), current.end());
+    current.erase(std::unique(current.begin(), current.end()), current.end());
+    ring_.clear();
+    for (u64 key : current) {
+        bool seen = false;
+        for (const std::vector<u64>& earlier : recent_)
+            if (std::binary_search(earlier.begin(), earlier.end(), key)) seen = true;
+        if (seen) continue;
+        ring_.push_back(i32(u32(key)) - 0x40000000);
+        ring_.push_back(i32(u32(key >> 32)) - 0x40000000);
+    }
+    for (int i = 3; i > 0; i--) recent_[i].swap(recent_[i - 1]);
+    recent_[0].swap(current);
 }
 
 bool CrystalMap::Build(int regions, int w, int h, u32 seed) {
@@ -44,6 +71,7 @@ bool CrystalMap::Build(int regions, int w, int h, u32 seed) {
 
     u32* map = map_.data();
     u32* points = points_.data();
+    for (std::vector<u64>& earlier : recent_) earlier.clear();
     for (int r = 0;; r++) {
         MakeRing(r);
         const i32* ring = ring_.data();

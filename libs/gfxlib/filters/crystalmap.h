@@ -32,7 +32,9 @@ public:
 private:
     std::vector<u32> map_;
     std::vector<u32> points_;
-    // Ring r's sample points as offsets from the ring's centre, rebuilt for every ring.
+    // The sample offsets of the last rings, packed and sorted, and the offsets of the current ring that
+    // none of the rings before it had.
+    std::vector<u64> recent_[4];
     std::vector<i32> ring_;
     int regions_ = -1, w_ = 0, h_ = 0;
     u32 seed_ = 0;

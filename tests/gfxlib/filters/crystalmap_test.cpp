@@ -57,7 +57,8 @@ std::vector<u32> MapOf(const CrystalMap& m) {
 TEST(CrystalMap, MatchesTheSampleBySampleGrowth) {
     const struct {
         int n, w, h;
-    } cases[] = {{100, 10, 10}, {100, 80, 60}, {300, 123, 77}, {1000, 200, 150}, {5, 1, 1}, {100, 1, 200}};
+    } cases[] = {{100, 10, 10}, {100, 80, 60}, {300, 123, 77},  {1000, 200, 150},
+                 {5, 1, 1},     {100, 1, 200}, {100, 400, 300}, {7, 300, 120}};
     CrystalMap map;
     for (const auto& c : cases) {
         ASSERT_TRUE(map.Build(c.n, c.w, c.h, 1111));

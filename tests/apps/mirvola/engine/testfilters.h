@@ -72,8 +72,11 @@ public:
 
     void Init() override { initCount++; }
     void Start() override {
-        static const unsigned char kNotAPicture[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0,
-                                                     0,    13,  'I', 'H', 'D',  'R',  1,    2,    3};
+        // A PNG whose header claims 40000 x 40000 pixels, more than an image may have.
+        static const unsigned char kNotAPicture[] = {
+            0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48, 0x44,
+            0x52, 0x00, 0x00, 0x9C, 0x40, 0x00, 0x00, 0x9C, 0x40, 0x08, 0x02, 0x00, 0x00, 0x00, 0xDE,
+            0x6E, 0x99, 0x52, 0x00, 0x00, 0x00, 0x00, 0x49, 0x44, 0x41, 0x54, 0x35, 0xAF, 0x06, 0x1E};
         decodedOn = std::this_thread::get_id();
         KelImage* image = static_cast<FilterHost*>(host)->DecodeImage(kNotAPicture, sizeof kNotAPicture);
         decodedNothing = image == nullptr;
@@ -120,20 +123,20 @@ public:
     int mustCancelCalls = 0;
     int yields = 0;
     int cancelFromCall = -1; // -1 never
+    // Cancels once the worker has reported this line, so the lines before it are done; -1 never.
+    FilterHost* host = nullptr;
+    int cancelAtLine = -1;
     std::vector<int> sleeps;
 
     void Progress(double fraction) override { progress.push_back(fraction); }
     bool MustCancel() override {
-        const bool cancel = cancelFromCall >= 0 && mustCancelCalls >= cancelFromCall;
+        bool cancel = cancelFromCall >= 0 && mustCancelCalls >= cancelFromCall;
+        if (host && cancelAtLine >= 0 && host->GetProgressLine() >= cancelAtLine) cancel = true;
         mustCancelCalls++;
         return cancel;
     }
     void Yield() override { yields++; }
-    void Sleep(int milliseconds) override {
-        sleeps.push_back(milliseconds);
-        // Short real sleeps keep the tests quick while the worker still gets the processor.
-        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds ? 1 : 0));
-    }
+    void Pausing(int milliseconds) override { sleeps.push_back(milliseconds); }
     void Clear() {
         progress.clear();
         mustCancelCalls = 0;
