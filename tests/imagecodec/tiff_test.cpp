@@ -142,7 +142,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FixtureCase{"rgb_ii", 19, Compare::Rgba}, FixtureCase{"rgb_mm", 19, Compare::Rgba},
         FixtureCase{"rgb_lzw", 19, Compare::Rgba}, FixtureCase{"rgb_zip", 19, Compare::Rgba},
-        FixtureCase{"rgb_packbits", 19, Compare::Rgba},
+        FixtureCase{"rgb_packbits", 19, Compare::Rgba}, FixtureCase{"rgb_lzw_predictor", 19, Compare::Rgba},
+        FixtureCase{"rgb_jpeg_ycbcr", 19, Compare::RgbaClose, false, 3},
         FixtureCase{"rgb_jpeg", 19, Compare::RgbaClose, false, 3},
         FixtureCase{"rgb_planar", 19, Compare::Rgba}, FixtureCase{"rgb_tiled", 19, Compare::Rgba},
         FixtureCase{"rgba", 22, Compare::Rgba, true},
