@@ -35,9 +35,10 @@ bool FilterCatalog::RunFilter(const FilterSetting& setting, KelImage* source, Ke
         i64(rect.y) + rect.h > i64(output->height))
         return true;
 
+    GfxFilter* filter = GetFilter(nr);
+    if (!filter) return true;
     running_ = true;
     if (events_) events_->Progress(0.0);
-    GfxFilter* filter = GetFilter(nr);
     FilterHost* host = GetHost();
     host->ResetProgress();
     LoadParams(nr, setting.params.Text());
