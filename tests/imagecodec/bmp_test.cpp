@@ -10,7 +10,7 @@ using namespace rastertest;
 
 namespace {
 
-struct BmpSpec {
+struct BmpRecipe {
     u32 headerSize = 40;
     i32 width = 1;
     i32 height = 1;
@@ -23,7 +23,7 @@ struct BmpSpec {
     Bytes pixels;           // the pixel data as stored
 };
 
-Bytes MakeBmp(const BmpSpec& s) {
+Bytes MakeBmp(const BmpRecipe& s) {
     Bytes b(14 + s.headerSize, 0);
     b[0] = 'B';
     b[1] = 'M';
@@ -203,7 +203,7 @@ TEST(BmpDecoder, Rle8Escapes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        BmpSpec s;
+        BmpRecipe s;
         s.width = c.width;
         s.height = c.height;
         s.bpp = 8;
@@ -220,7 +220,7 @@ TEST(BmpDecoder, Rle8Escapes) {
 
 TEST(BmpDecoder, HostileAndUnsupportedHeadersAreRefused) {
     auto with = [](auto change) {
-        BmpSpec s;
+        BmpRecipe s;
         s.width = 2;
         s.height = 2;
         s.pixels.assign(16, 0);
@@ -232,32 +232,33 @@ TEST(BmpDecoder, HostileAndUnsupportedHeadersAreRefused) {
         Bytes file;
         const char* message;
     };
-    Bytes badMagic = with([](BmpSpec&) {});
+    Bytes badMagic = with([](BmpRecipe&) {});
     badMagic[1] = 'A';
-    Bytes v5 = with([](BmpSpec& s) { s.headerSize = 124; });
+    Bytes v5 = with([](BmpRecipe& s) { s.headerSize = 124; });
     const Case cases[] = {
         {"short file", Bytes{'B', 'M', 1, 2}, "File truncated"},
         {"magic", badMagic, "Unknown header"},
         {"header size 124", v5, "Unknown image type"},
-        {"rle4", with([](BmpSpec& s) { s.bpp = 4, s.compression = 2; }), "Unknown image type"},
-        {"rle8 on 24 bits", with([](BmpSpec& s) { s.compression = 1; }), "Unknown image type"},
-        {"bit fields on 1 bit", with([](BmpSpec& s) { s.bpp = 1, s.compression = 3; }), "Unknown image type"},
-        {"2 bits", with([](BmpSpec& s) { s.bpp = 2; }), "Unknown image type"},
-        {"compression 4", with([](BmpSpec& s) { s.compression = 4; }), "Unknown image type"},
-        {"width 0", with([](BmpSpec& s) { s.width = 0; }), "Unknown image type"},
-        {"negative width", with([](BmpSpec& s) { s.width = -5; }), "Unknown image type"},
-        {"height INT_MIN", with([](BmpSpec& s) { s.height = INT_MIN; }), "Unknown image type"},
-        {"huge sides", with([](BmpSpec& s) { s.width = 0x7FFFFFFF, s.height = 0x7FFFFFFF; }),
+        {"rle4", with([](BmpRecipe& s) { s.bpp = 4, s.compression = 2; }), "Unknown image type"},
+        {"rle8 on 24 bits", with([](BmpRecipe& s) { s.compression = 1; }), "Unknown image type"},
+        {"bit fields on 1 bit", with([](BmpRecipe& s) { s.bpp = 1, s.compression = 3; }),
          "Unknown image type"},
-        {"colours beyond 2^bpp", with([](BmpSpec& s) { s.bpp = 4, s.coloursUsed = 0x40000000; }),
+        {"2 bits", with([](BmpRecipe& s) { s.bpp = 2; }), "Unknown image type"},
+        {"compression 4", with([](BmpRecipe& s) { s.compression = 4; }), "Unknown image type"},
+        {"width 0", with([](BmpRecipe& s) { s.width = 0; }), "Unknown image type"},
+        {"negative width", with([](BmpRecipe& s) { s.width = -5; }), "Unknown image type"},
+        {"height INT_MIN", with([](BmpRecipe& s) { s.height = INT_MIN; }), "Unknown image type"},
+        {"huge sides", with([](BmpRecipe& s) { s.width = 0x7FFFFFFF, s.height = 0x7FFFFFFF; }),
          "Unknown image type"},
-        {"table missing", with([](BmpSpec& s) { s.bpp = 8, s.pixels.clear(); }), "File truncated"},
-        {"rows missing", with([](BmpSpec& s) { s.pixels.resize(9); }), "File truncated"},
-        {"rle8 without end", with([](BmpSpec& s) {
+        {"colours beyond 2^bpp", with([](BmpRecipe& s) { s.bpp = 4, s.coloursUsed = 0x40000000; }),
+         "Unknown image type"},
+        {"table missing", with([](BmpRecipe& s) { s.bpp = 8, s.pixels.clear(); }), "File truncated"},
+        {"rows missing", with([](BmpRecipe& s) { s.pixels.resize(9); }), "File truncated"},
+        {"rle8 without end", with([](BmpRecipe& s) {
              s.bpp = 8, s.compression = 1, s.coloursUsed = 1, s.table.assign(4, 0), s.pixels = {2, 0, 0};
          }),
          "File truncated"},
-        {"rle8 absolute run past the end", with([](BmpSpec& s) {
+        {"rle8 absolute run past the end", with([](BmpRecipe& s) {
              s.bpp = 8, s.compression = 1, s.coloursUsed = 1, s.table.assign(4, 0), s.pixels = {0, 200, 1, 2};
          }),
          "File truncated"},
@@ -271,7 +272,7 @@ TEST(BmpDecoder, HostileAndUnsupportedHeadersAreRefused) {
 }
 
 TEST(BmpDecoder, ThirtyTwoBitBitFieldsDependOnTheHeader) {
-    BmpSpec s;
+    BmpRecipe s;
     s.width = 2;
     s.bpp = 32;
     s.compression = 3;
@@ -308,7 +309,7 @@ TEST(BmpDecoder, SixteenBitMasksChooseTheFormat) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.header << " " << c.format);
-        BmpSpec s;
+        BmpRecipe s;
         s.headerSize = c.header;
         s.bpp = 16;
         s.width = 2;
@@ -325,11 +326,11 @@ TEST(BmpDecoder, SixteenBitMasksChooseTheFormat) {
 }
 
 TEST(BmpDecoder, TopDownRowsAndSubBytePixels) {
-    BmpSpec up;
+    BmpRecipe up;
     up.width = 3;
     up.height = 2;
     up.pixels = {1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 0, 0, 11, 12, 13, 14, 15, 16, 17, 18, 19, 0, 0, 0};
-    BmpSpec down = up;
+    BmpRecipe down = up;
     down.height = -2;
     down.pixels = {11, 12, 13, 14, 15, 16, 17, 18, 19, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 0, 0};
     const Decoded a = DecodeBytes(Codec(), MakeBmp(up));
@@ -338,7 +339,7 @@ TEST(BmpDecoder, TopDownRowsAndSubBytePixels) {
     EXPECT_EQ(a.pixels, b.pixels);
     EXPECT_EQ(a.pixels[0], 11);
 
-    BmpSpec mono;
+    BmpRecipe mono;
     mono.width = 8;
     mono.bpp = 1;
     mono.table = {0, 0, 0, 0, 255, 255, 255, 0};
@@ -359,7 +360,7 @@ TEST(BmpDecoder, ResolutionFromPixelsPerMetre) {
         double dpi;
     };
     for (const Case& c : {Case{40, 11811, 300}, Case{40, 2835, 72}, Case{40, 0, 96}, Case{12, 11811, 96}}) {
-        BmpSpec s;
+        BmpRecipe s;
         s.headerSize = c.header;
         s.ppm = c.ppm;
         s.pixels.assign(4, 0);

@@ -79,7 +79,7 @@ Bytes LzwEncode(const Bytes& indices, u32 minCodeSize, bool deferredClear) {
     return w.SubBlocks();
 }
 
-struct GifSpec {
+struct GifRecipe {
     const char* version = "89a";
     u16 width = 2, height = 1;
     Bytes globalTable; // 3 bytes per entry, 2^n entries
@@ -97,7 +97,7 @@ u8 TableBits(size_t bytes) {
     return n;
 }
 
-Bytes MakeGif(const GifSpec& s) {
+Bytes MakeGif(const GifRecipe& s) {
     Bytes b = {'G', 'I', 'F', u8(s.version[0]), u8(s.version[1]), u8(s.version[2]), 0, 0, 0, 0, 0, 0, 0};
     PutLe(b, 6, s.width, 2);
     PutLe(b, 8, s.height, 2);
@@ -188,7 +188,7 @@ TEST(GifDecoder, InterlacedRowsGoInTheirPasses) {
             stream.push_back(u8(k % 4));
             expected[order[k]] = u8(k % 4);
         }
-        GifSpec s;
+        GifRecipe s;
         s.width = 1;
         s.height = height;
         s.globalTable = FourColours();
@@ -210,7 +210,7 @@ TEST(GifDecoder, LongStreamsWithAndWithoutDeferredClear) {
     }
     for (bool deferred : {false, true}) {
         SCOPED_TRACE(deferred);
-        GifSpec s;
+        GifRecipe s;
         s.width = 400;
         s.height = 90;
         s.globalTable = FourColours();
@@ -223,7 +223,7 @@ TEST(GifDecoder, LongStreamsWithAndWithoutDeferredClear) {
 
 TEST(GifDecoder, StringOfTheCodeAboutToBeAdded) {
     // "aaaa": the second code names the entry being defined (previous string plus its first byte).
-    GifSpec s;
+    GifRecipe s;
     s.width = 4;
     s.globalTable = FourColours();
     CodeWriter w;
@@ -235,7 +235,7 @@ TEST(GifDecoder, StringOfTheCodeAboutToBeAdded) {
 }
 
 TEST(GifDecoder, LocalTableAndFirstFrameOnly) {
-    GifSpec s;
+    GifRecipe s;
     s.width = 3;
     s.globalTable = FourColours();
     // The local table reverses the colours.
@@ -255,7 +255,7 @@ TEST(GifDecoder, LocalTableAndFirstFrameOnly) {
 }
 
 TEST(GifDecoder, EarlyEndOfDataKeepsWhatWasDecoded) {
-    GifSpec s;
+    GifRecipe s;
     s.width = 4;
     s.height = 2;
     s.globalTable = FourColours();
@@ -269,7 +269,7 @@ TEST(GifDecoder, EarlyEndOfDataKeepsWhatWasDecoded) {
 
 TEST(GifDecoder, BrokenFilesAreRefused) {
     auto good = [] {
-        GifSpec s;
+        GifRecipe s;
         s.globalTable = FourColours();
         s.data = LzwEncode({1, 2}, 2, false);
         return s;
@@ -278,33 +278,33 @@ TEST(GifDecoder, BrokenFilesAreRefused) {
         const char* what;
         Bytes file;
     };
-    GifSpec noTrailer = good();
+    GifRecipe noTrailer = good();
     noTrailer.after.clear();
-    GifSpec zeroWidth = good();
+    GifRecipe zeroWidth = good();
     zeroWidth.width = 0;
-    GifSpec codeSize1 = good();
+    GifRecipe codeSize1 = good();
     codeSize1.minCodeSize = 1;
-    GifSpec codeSize9 = good();
+    GifRecipe codeSize9 = good();
     codeSize9.minCodeSize = 9;
-    GifSpec codeSize12 = good();
+    GifRecipe codeSize12 = good();
     codeSize12.minCodeSize = 12;
-    GifSpec beyondFree = good();
+    GifRecipe beyondFree = good();
     {
         CodeWriter w;
         for (u32 code : {4u, 1u, 7u, 5u}) w.Put(code, 3);
         beyondFree.data = w.SubBlocks();
     }
-    GifSpec firstIsFree = good();
+    GifRecipe firstIsFree = good();
     {
         CodeWriter w;
         for (u32 code : {4u, 6u, 5u}) w.Put(code, 3);
         firstIsFree.data = w.SubBlocks();
     }
-    GifSpec shortTable = good();
+    GifRecipe shortTable = good();
     shortTable.globalTable.resize(7);
-    GifSpec strayByte = good();
+    GifRecipe strayByte = good();
     strayByte.after = {0x77, 0x3B};
-    GifSpec noImage = good();
+    GifRecipe noImage = good();
     const Bytes full = MakeGif(noImage);
     Bytes onlyHeader(full.begin(), full.begin() + 13 + 12);
     onlyHeader.push_back(0x3B);

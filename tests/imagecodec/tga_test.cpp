@@ -12,7 +12,7 @@ FormatCodec* Codec() {
     return codec.get();
 }
 
-struct TgaSpec {
+struct TgaRecipe {
     u8 idLength = 0;
     u8 mapType = 0;
     u8 type = 2;
@@ -26,7 +26,7 @@ struct TgaSpec {
     Bytes pixels;
 };
 
-Bytes MakeTga(const TgaSpec& s) {
+Bytes MakeTga(const TgaRecipe& s) {
     Bytes b(18, 0);
     b[0] = s.idLength;
     b[1] = s.mapType;
@@ -114,7 +114,7 @@ TEST(TgaEncoder, PeerReadsWhatWeWrite) {
 }
 
 TEST(TgaDecoder, RunLengthPacketsRepeatAndCopy) {
-    TgaSpec s;
+    TgaRecipe s;
     s.type = 10;
     s.width = 6;
     s.descriptor = 0x20;
@@ -126,11 +126,11 @@ TEST(TgaDecoder, RunLengthPacketsRepeatAndCopy) {
 }
 
 TEST(TgaDecoder, OriginsAndMirroring) {
-    TgaSpec up;
+    TgaRecipe up;
     up.width = 2;
     up.height = 2;
     up.pixels = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}; // bottom row first
-    TgaSpec down = up;
+    TgaRecipe down = up;
     down.descriptor = 0x20;
     down.pixels = {7, 8, 9, 10, 11, 12, 1, 2, 3, 4, 5, 6};
     const Decoded a = DecodeBytes(Codec(), MakeTga(up));
@@ -139,14 +139,14 @@ TEST(TgaDecoder, OriginsAndMirroring) {
     EXPECT_EQ(a.pixels, b.pixels);
     EXPECT_EQ(a.pixels, (Bytes{7, 8, 9, 10, 11, 12, 1, 2, 3, 4, 5, 6}));
 
-    TgaSpec mirrored = down;
+    TgaRecipe mirrored = down;
     mirrored.descriptor = 0x30;
     const Decoded m = DecodeBytes(Codec(), MakeTga(mirrored));
     ASSERT_TRUE(m.ok);
     EXPECT_EQ(m.pixels, (Bytes{10, 11, 12, 7, 8, 9, 4, 5, 6, 1, 2, 3}));
 
     // Grey rows ignore the right-to-left bit.
-    TgaSpec grey;
+    TgaRecipe grey;
     grey.type = 3;
     grey.bits = 8;
     grey.width = 3;
@@ -160,7 +160,7 @@ TEST(TgaDecoder, OriginsAndMirroring) {
 TEST(TgaDecoder, ColourMapAfterTheIdFieldFromItsFirstEntry) {
     for (u8 type : {u8(1), u8(9)}) {
         SCOPED_TRACE(int(type));
-        TgaSpec s;
+        TgaRecipe s;
         s.idLength = 20;
         s.mapType = 1;
         s.type = type;
@@ -177,7 +177,7 @@ TEST(TgaDecoder, ColourMapAfterTheIdFieldFromItsFirstEntry) {
         EXPECT_EQ(d.pixels, (Bytes{1, 2, 3, 4, 5, 6, 1, 2, 3}));
     }
     // A true-colour image with a map: the pixels come after it.
-    TgaSpec t;
+    TgaRecipe t;
     t.mapType = 1;
     t.mapLength = 2;
     t.mapBits = 16;
@@ -216,7 +216,7 @@ TEST(TgaDecoder, FormatsAndRefusals) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TgaSpec s;
+        TgaRecipe s;
         s.type = c.type;
         s.bits = c.bits;
         s.descriptor = c.descriptor;
@@ -238,14 +238,14 @@ TEST(TgaDecoder, FormatsAndRefusals) {
 }
 
 TEST(TgaDecoder, TruncatedFilesFailCleanly) {
-    TgaSpec raw;
+    TgaRecipe raw;
     raw.width = 4;
     raw.height = 4;
     raw.pixels.assign(20, 1);
-    TgaSpec rle = raw;
+    TgaRecipe rle = raw;
     rle.type = 10;
     rle.pixels = {0x83, 1, 2, 3, 0x7F, 1, 2};
-    TgaSpec map;
+    TgaRecipe map;
     map.mapType = 1;
     map.type = 1;
     map.mapLength = 200;
@@ -258,7 +258,7 @@ TEST(TgaDecoder, TruncatedFilesFailCleanly) {
         EXPECT_EQ(d.message, "File truncated");
     }
     // The biggest header there is asks for more pixels than any image may hold.
-    TgaSpec huge;
+    TgaRecipe huge;
     huge.width = 65535;
     huge.height = 65535;
     const Decoded d = DecodeBytes(Codec(), MakeTga(huge));

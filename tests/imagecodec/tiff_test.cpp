@@ -31,7 +31,7 @@ struct OptionsKeeper {
     }
 };
 
-struct TiffSpec {
+struct TiffRecipe {
     u32 width = 2, height = 1;
     u16 samples = 3, bits = 8, photometric = PHOTOMETRIC_RGB, planar = PLANARCONFIG_CONTIG;
     std::vector<u16> extra;
@@ -41,7 +41,7 @@ struct TiffSpec {
 };
 
 // A file made by the library itself, for layouts the peers do not write.
-Bytes MakeTiff(const std::string& path, const TiffSpec& s) {
+Bytes MakeTiff(const std::string& path, const TiffRecipe& s) {
     TIFF* t = TIFFOpen(path.c_str(), s.bigEndian ? "wb" : "wl");
     EXPECT_NE(t, nullptr);
     if (!t) return {};
@@ -285,7 +285,7 @@ TEST(TifDecoder, ExtraSamplesAndAlpha) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TiffSpec s;
+        TiffRecipe s;
         s.width = 3;
         s.samples = c.samples;
         s.extra = c.extra;
@@ -301,7 +301,7 @@ TEST(TifDecoder, ExtraSamplesAndAlpha) {
     }
 
     // The alpha kind is written back.
-    TiffSpec s;
+    TiffRecipe s;
     s.width = 1;
     s.samples = 4;
     s.extra = {EXTRASAMPLE_UNASSALPHA};
@@ -358,7 +358,7 @@ TEST(TifDecoder, GreyLayouts) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TiffSpec s;
+        TiffRecipe s;
         s.width = c.bits < 8 ? 8 / c.bits : 1;
         s.bits = c.bits;
         s.photometric = c.photometric;
@@ -384,7 +384,7 @@ TEST(TifDecoder, ResolutionUnits) {
     for (const Case& c :
          {Case{RESUNIT_CENTIMETER, 118, 118, 299.72, 299.72}, Case{RESUNIT_INCH, 300, 0, 300, 300},
           Case{RESUNIT_NONE, 300, 300, 96, 96}, Case{RESUNIT_INCH, 72, 150, 72, 150}}) {
-        TiffSpec s;
+        TiffRecipe s;
         s.pixels = {1, 2, 3, 4, 5, 6};
         s.more = [&c](TIFF* t) {
             TIFFSetField(t, TIFFTAG_RESOLUTIONUNIT, c.unit);
@@ -400,13 +400,13 @@ TEST(TifDecoder, ResolutionUnits) {
 
 TEST(TifDecoder, RefusedLayoutsAndBrokenFiles) {
     jpegtest::TempDir dir;
-    TiffSpec planar16;
+    TiffRecipe planar16;
     planar16.bits = 16;
     planar16.samples = 4;
     planar16.photometric = PHOTOMETRIC_SEPARATED;
     planar16.planar = PLANARCONFIG_SEPARATE;
     planar16.pixels.assign(16, 1);
-    TiffSpec lab;
+    TiffRecipe lab;
     lab.photometric = PHOTOMETRIC_CIELAB;
     lab.bits = 16;
     lab.pixels.assign(12, 1);
