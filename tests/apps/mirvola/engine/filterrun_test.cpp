@@ -230,7 +230,8 @@ void RecordLog(const char* text) {
 }
 
 TEST_F(FilterRunTest, CodecErrorsOfTheWorkerReachTheLogOnTheCallingThreadAfterTheRun) {
-    RegisterAllCodecs();
+    const bool registered = GetCodecCount() == 0;
+    if (registered) RegisterAllCodecs();
     gLogged.clear();
     gLoggedOn.clear();
     CodecMessageHook before = SetCodecErrorHook(RecordLog);
@@ -248,7 +249,7 @@ TEST_F(FilterRunTest, CodecErrorsOfTheWorkerReachTheLogOnTheCallingThreadAfterTh
     ASSERT_EQ(gLogged.size(), logged + 1);
     EXPECT_EQ(gLogged.back(), "after the run");
     SetCodecErrorHook(before);
-    DeleteAllCodecs();
+    if (registered) DeleteAllCodecs();
     EXPECT_TRUE(SamePixels(*source, *output));
 }
 
