@@ -9,12 +9,15 @@
 #include "gfxlib/filters/gather.h"
 #include "gfxlib/filters/none.h"
 #include "gfxlib/filters/pixelplot.h"
+#include "gfxlib/filters/usergather.h"
+#include "gfxlib/filters/userpixelplot.h"
 #include "image/kelimage.h"
 #include "image/pixelformats.h"
 
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <random>
@@ -64,8 +67,12 @@ void MakePicture(KelImage& img) {
     }
 }
 
+// Only the entries whose label holds this text, when one is given.
+const char* gOnly = nullptr;
+
 void BenchFilter(const char* label, const char* description, FilterFactory factory, KelImage& input,
                  KelImage& output, const char* settings, int runs) {
+    if (gOnly && !std::strstr(label, gOnly)) return;
     KelImageAccessor in(&input, 0), out(&output, 0);
     BenchHost host(description, &in);
     if (settings) host.params->LoadText(settings);
@@ -82,7 +89,8 @@ void BenchFilter(const char* label, const char* description, FilterFactory facto
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    if (argc > 1) gOnly = argv[1];
     KelImage input(kW, kH, PF_ARGB32), output(kW, kH, PF_ARGB32);
     MakePicture(input);
     std::printf("%u x %u picture\n", kW, kH);
@@ -92,6 +100,10 @@ int main() {
                 output, nullptr, 2);
     BenchFilter("Gather (Flow 5, Sort by Lightness)", FilterGather::FilterDescriptionText,
                 FilterGather::Factory, input, output, "Flow=5\nSort by=Lightness\nLightness=102", 2);
+    BenchFilter("Aquarel", FilterUserGather::FilterDescriptionText, FilterUserGather::Factory, input, output,
+                nullptr, 2);
+    BenchFilter("Embroidery", FilterUserPixelPlot::FilterDescriptionText, FilterUserPixelPlot::Factory, input,
+                output, nullptr, 3);
     BenchFilter("Pixel Plot (4 x 4)", FilterPixelPlot::FilterDescriptionText, FilterPixelPlot::Factory, input,
                 output, nullptr, 3);
     BenchFilter("Pixel Plot (32 x 32)", FilterPixelPlot::FilterDescriptionText, FilterPixelPlot::Factory,
@@ -105,6 +117,7 @@ int main() {
     std::vector<u8> mask(kW);
     std::mt19937 rng(2);
     for (u8& m : mask) m = u8(rng());
+    if (gOnly && !std::strstr("BlendLineMask", gOnly)) return 0;
     for (int mode : {BLEND_NORMAL, BLEND_MULTIPLY, BLEND_OVERLAY, BLEND_SOFT_LIGHT}) {
         const double s = SecondsPerRun(
             [&] {

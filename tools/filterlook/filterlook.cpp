@@ -6,6 +6,8 @@
 #include "gfxlib/filters/gather.h"
 #include "gfxlib/filters/none.h"
 #include "gfxlib/filters/pixelplot.h"
+#include "gfxlib/filters/usergather.h"
+#include "gfxlib/filters/userpixelplot.h"
 #include "image/kelimage.h"
 #include "image/pixelformats.h"
 #include "imagecodec/codeclog.h"
@@ -33,6 +35,8 @@ const Entry kFilters[] = {
     {"pixelplot", FilterPixelPlot::FilterDescriptionText, FilterPixelPlot::Factory},
     {"crystallize", FilterPixelCrystalize::FilterDescriptionText, FilterPixelCrystalize::Factory},
     {"canvas", Mer_Canvas::FilterDescriptionText, Mer_Canvas::Factory},
+    {"aquarel", FilterUserGather::FilterDescriptionText, FilterUserGather::Factory},
+    {"embroidery", FilterUserPixelPlot::FilterDescriptionText, FilterUserPixelPlot::Factory},
 };
 
 class ImageHost : public GfxFilterHost {

@@ -32,6 +32,7 @@ void FilterGather::Render(ImageAccessor* target) {
     s.add4 = p.GetIntByName("CraxAdd_4", 0);
 
     const int w = rect.w, h = rect.h;
+    if (priorities_.size() < size_t(w)) priorities_.resize(size_t(w));
     if (!flow_.Prepare(w, h)) {
         ShowMessage("Not enough memory to gather a picture of %d x %d pixels.", w, h);
         return;
@@ -42,8 +43,8 @@ void FilterGather::Render(ImageAccessor* target) {
         const u8* line = in->GetLinePtr(rect.x, rect.y + y, w, this);
         if (!line) return;
         const u32* row = reinterpret_cast<const u32*>(line);
-        GatherPriorities(row, w, s, flow_.PriorityRow(y));
-        MemCopy(flow_.StateRow(y), row, size_t(w) * 4);
+        GatherPriorities(row, w, s, priorities_.data());
+        flow_.SetRow(y, row, priorities_.data());
     }
     flow_.Sort();
     for (int v = 255; v >= 0; v--) {
@@ -56,8 +57,7 @@ void FilterGather::Render(ImageAccessor* target) {
         host->Progress(float(0.95 + 0.05 * y / h), y);
         u32* out = reinterpret_cast<u32*>(target->GetWriteLine(rect.x, rect.y + y, w));
         if (!out) return;
-        const u32* row = flow_.StateRow(y);
-        for (int x = 0; x < w; x++) out[x] = row[x] | 0xFF000000u;
+        flow_.GetResultRow(y, out);
         target->FlushWrite();
     }
 }

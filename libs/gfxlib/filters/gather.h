@@ -5,6 +5,8 @@
 #include "gfxlib/filters/gatherflow.h"
 #include "gfxlib/gfxfilter.h"
 
+#include <vector>
+
 class FilterGather : public GfxFilter {
 public:
     static const char FilterDescriptionText[];
@@ -13,6 +15,7 @@ public:
     void Render(ImageAccessor* target) override;
 
 private:
-    // Kept between runs; it only grows.
+    // Kept between runs; they only grow.
     GatherFlow flow_;
+    std::vector<u8> priorities_;
 };

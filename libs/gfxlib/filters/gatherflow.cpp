@@ -3,6 +3,7 @@
 #include "image/colormodels.h"
 #include "image/memory.h"
 
+#include <cstddef>
 #include <cstdlib>
 
 namespace {
@@ -86,11 +87,11 @@ GatherFlow::~GatherFlow() {
 }
 
 void GatherFlow::Free() {
+    MemFree(cells_);
     MemFree(priority_);
-    MemFree(state_);
     MemFree(order_);
+    cells_ = nullptr;
     priority_ = nullptr;
-    state_ = nullptr;
     order_ = nullptr;
     capacity_ = 0;
 }
@@ -99,12 +100,13 @@ bool GatherFlow::Prepare(int w, int h) {
     if (w < 0 || h < 0) return false;
     stride_ = size_t(w) + 2;
     const size_t padded = stride_ * (size_t(h) + 2);
-    if (padded > capacity_ || !priority_) {
+    if (padded > capacity_ || !cells_) {
         Free();
+        if (padded > 0xFFFFFFFFu) return false;
+        cells_ = static_cast<u32*>(MemAlloc(padded * sizeof(u32)));
         priority_ = static_cast<u8*>(MemAlloc(padded));
-        state_ = static_cast<u32*>(MemAlloc(padded * sizeof(u32)));
         order_ = static_cast<u32*>(MemAlloc(padded * sizeof(u32)));
-        if (!priority_ || !state_ || !order_ || padded > 0xFFFFFFFFu) {
+        if (!cells_ || !priority_ || !order_) {
             Free();
             return false;
         }
@@ -113,53 +115,78 @@ bool GatherFlow::Prepare(int w, int h) {
     w_ = w;
     h_ = h;
     // The border: priority 0 is never above a level, so border pixels never count as set.
-    MemSet(priority_, 0, padded);
-    MemSet(state_, 0, padded * sizeof(u32));
+    MemSet(cells_, 0, padded * sizeof(u32));
     return true;
 }
 
-void GatherFlow::Sort() {
-    size_t count[256] = {};
-    for (int y = 0; y < h_; y++) {
-        const u8* p = PriorityRow(y);
-        for (int x = 0; x < w_; x++) count[p[x]]++;
+void GatherFlow::SetRow(int y, const u32* input, const u8* priority) {
+    u32* row = Row(y);
+    for (int x = 0; x < w_; x++) {
+        const u32 p = input[x];
+        // A zero word never counts as set, whatever its level.
+        row[x] = p ? u32(priority[x]) << 24 | (p & 0xFFFFFFu) : 0;
     }
+    // The sort needs the real priorities, also of the zero words.
+    MemCopy(priority_ + size_t(y) * size_t(w_), priority, size_t(w_));
+}
+
+void GatherFlow::Sort() {
+    const size_t n = size_t(w_) * size_t(h_);
+    size_t count[256] = {};
+    for (size_t i = 0; i < n; i++) count[priority_[i]]++;
     levelStart_[0] = 0;
     for (int v = 0; v < 256; v++) levelStart_[v + 1] = levelStart_[v] + count[v];
     size_t next[256];
     for (int v = 0; v < 256; v++) next[v] = levelStart_[v];
     for (int y = 0; y < h_; y++) {
-        const u8* p = PriorityRow(y);
+        const u8* p = priority_ + size_t(y) * size_t(w_);
         const u32 base = u32(size_t(y + 1) * stride_ + 1);
         for (int x = 0; x < w_; x++) order_[next[p[x]]++] = base + u32(x);
     }
 }
 
 void GatherFlow::FlowLevel(int level, const GatherSettings& s) {
-    if (level < 0 || level > 255) return;
+    // Nothing is above the top level: all its pixels are seeds and keep their colour.
+    if (level < 0 || level >= 255) return;
     const u32* begin = order_ + levelStart_[level];
     const u32* end = order_ + levelStart_[level + 1];
-    const u8* prio = priority_;
-    u32* state = state_;
+    u32* cells = cells_;
     const size_t stride = stride_;
-    const u8 v = u8(level);
+    // Set: a priority above this level.
+    const u32 setFrom = u32(level + 1) << 24;
+    const u32 own = u32(level) << 24;
+    // A level's pixels lie all over the picture: fetch the rows of pixels a little ahead, so that the
+    // memory waits overlap instead of coming one after another.
+    constexpr ptrdiff_t kAhead = 16;
     for (const u32* it = begin; it != end; ++it) {
+        if (end - it > kAhead) {
+            const size_t j = it[kAhead];
+            __builtin_prefetch(cells + j - stride, 1);
+            __builtin_prefetch(cells + j, 1);
+            __builtin_prefetch(cells + j + stride, 1);
+        }
         const size_t i = *it;
         // Below, left, above, right: the order decides which neighbour is "the first".
-        const size_t nb[4] = {i + stride, i - 1, i - stride, i + 1};
+        const u32 q[4] = {cells[i + stride], cells[i - 1], cells[i - stride], cells[i + 1]};
         int c = 0, sr = 0, sg = 0, sb = 0;
         u32 single = 0;
-        for (size_t n : nb) {
-            const u32 q = state[n];
-            if (prio[n] > v && q != 0) {
-                if (c == 0) single = q;
+        for (u32 w : q) {
+            if (w >= setFrom) {
+                if (c == 0) single = w;
                 c++;
-                sr += int((q >> 16) & 255);
-                sg += int((q >> 8) & 255);
-                sb += int(q & 255);
+                sr += int((w >> 16) & 255);
+                sg += int((w >> 8) & 255);
+                sb += int(w & 255);
             }
         }
         // No set neighbour: the pixel keeps its input colour and becomes a seed.
-        if (c) state[i] = GatherMix(c, sr, sg, sb, single, s);
+        if (!c) continue;
+        const u32 rgb = GatherMix(c, sr, sg, sb, single, s);
+        cells[i] = rgb ? own | rgb : 0;
     }
+}
+
+void GatherFlow::GetResultRow(int y, u32* out) const {
+    const u32* row = Row(y);
+    for (int x = 0; x < w_; x++) out[x] = row[x] | 0xFF000000u;
 }

@@ -21,10 +21,11 @@ void GatherPriorities(const u32* row, int w, const GatherSettings& s, u8* out);
 u32 GatherMix(int count, int sumR, int sumG, int sumB, u32 single, const GatherSettings& s);
 
 // The flow over a w x h rectangle in one pass per level: pixels are sorted by priority once, and each
-// level visits only its own pixels. The state image starts as the input; a neighbour counts as set when
-// its priority is above the level being processed and its word is not zero, which is exactly what the
-// level-by-level double buffering gives. Rows are padded by one pixel of priority 0 on every side, so
-// no neighbour needs a bounds test.
+// level visits only its own pixels. A neighbour counts as set when its priority is above the level
+// being processed and its word is not zero, which is exactly what level-by-level double buffering
+// gives. Each pixel is kept as one word, its priority in the top byte over its colour, and a pixel
+// whose word is zero gets priority 0, so "set" is one comparison. Rows are padded by one pixel of
+// priority 0 on every side, so no neighbour needs a bounds test.
 class GatherFlow {
 public:
     GatherFlow() = default;
@@ -34,23 +35,24 @@ public:
 
     // Sizes the buffers for w x h; they only grow. False when memory fails.
     bool Prepare(int w, int h);
-    // Fill both for every row before Sort.
-    u8* PriorityRow(int y) { return priority_ + size_t(y + 1) * stride_ + 1; }
-    u32* StateRow(int y) { return state_ + size_t(y + 1) * stride_ + 1; }
-    const u32* StateRow(int y) const { return state_ + size_t(y + 1) * stride_ + 1; }
+    // Input row y with its priorities; every row before Sort.
+    void SetRow(int y, const u32* input, const u8* priority);
     // Groups the pixels by priority.
     void Sort();
     // One level; call from 255 down to 0.
     void FlowLevel(int level, const GatherSettings& s);
+    // Row y of the result, opaque.
+    void GetResultRow(int y, u32* out) const;
 
 private:
-    u8* priority_ = nullptr;
-    u32* state_ = nullptr;
-    u32* order_ = nullptr; // padded pixel indices, grouped by priority
+    u32* cells_ = nullptr;
+    u8* priority_ = nullptr; // for the sort only
+    u32* order_ = nullptr;   // padded pixel indices, grouped by priority
     size_t capacity_ = 0;
     int w_ = 0, h_ = 0;
     size_t stride_ = 0;
     size_t levelStart_[257] = {};
 
+    u32* Row(int y) const { return cells_ + size_t(y + 1) * stride_ + 1; }
     void Free();
 };

@@ -13,15 +13,15 @@ namespace {
 std::vector<u32> FastGather(GatherFlow& flow, const std::vector<u32>& in, int w, int h,
                             const GatherSettings& s) {
     EXPECT_TRUE(flow.Prepare(w, h));
+    std::vector<u8> priorities(static_cast<size_t>(w));
     for (int y = 0; y < h; y++) {
-        GatherPriorities(&in[size_t(y) * w], w, s, flow.PriorityRow(y));
-        std::copy_n(&in[size_t(y) * w], w, flow.StateRow(y));
+        GatherPriorities(&in[size_t(y) * w], w, s, priorities.data());
+        flow.SetRow(y, &in[size_t(y) * w], priorities.data());
     }
     flow.Sort();
     for (int v = 255; v >= 0; v--) flow.FlowLevel(v, s);
     std::vector<u32> out(size_t(w) * h);
-    for (int y = 0; y < h; y++)
-        for (int x = 0; x < w; x++) out[size_t(y) * w + x] = flow.StateRow(y)[x] | 0xFF000000u;
+    for (int y = 0; y < h; y++) flow.GetResultRow(y, &out[size_t(y) * w]);
     return out;
 }
 
