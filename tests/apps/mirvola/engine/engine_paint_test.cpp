@@ -197,3 +197,26 @@ TEST_F(EnginePaintTest, BlendModeChangeRecomposites) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(EnginePaintTest, SwitchUndoStackKnowsOnlyTheOneHistory) {
+    client.Dab(60, 60);
+    client.Call("consolidate");
+    client.Dab(150, 100);
+    // Another index is not there to switch to: nothing changes.
+    EXPECT_EQ(client.Call("switchundostack", {{"stack", 1}, {"clear", true}})->GetReturnInt(), 0);
+    client.Call("undo");
+    EXPECT_EQ(client.Pixel("composited", 150, 100), kWhite);
+    client.Call("undo");
+    EXPECT_EQ(client.Pixel("composited", 60, 60), kWhite);
+    client.Call("redo");
+    client.Call("redo");
+    // Emptying history 0 leaves nothing to redo or to go back to beyond the painting shown.
+    EXPECT_EQ(client.Call("switchundostack", {{"stack", 0}, {"clear", true}})->GetReturnInt(), 0);
+    EXPECT_EQ(client.status.back().second, false);
+    client.Call("redo");
+    EXPECT_NE(client.Pixel("composited", 150, 100), kWhite);
+}
+
+} // namespace
