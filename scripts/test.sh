@@ -12,18 +12,29 @@ bash "$root/scripts/build.sh" build-asan -DCMAKE_BUILD_TYPE=Debug -DMIRELLE_SANI
 # here fails the run. Needs clang with libFuzzer.
 if command -v clang++ >/dev/null 2>&1 && [ -d "$root/fuzz" ]; then
     CC=clang CXX=clang++ cmake -S "$root" -B "$root/build-fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIRELLE_FUZZ=ON
-    cmake --build "$root/build-fuzz" -j8 --target fuzz_targets
+    cmake --build "$root/build-fuzz" -j"$(nproc)" --target fuzz_targets
+    # The targets run side by side, each on a copy of its seeds; any crash fails the run.
+    work=$(mktemp -d)
+    pids=()
+    names=()
     for src in "$root"/fuzz/*_fuzz.cpp; do
         name=$(basename "$src" .cpp)
-        corpus=$(mktemp -d)
-        if [ -d "$root/fuzz/$name" ]; then cp -R "$root/fuzz/$name/." "$corpus/"; fi
+        mkdir -p "$work/$name"
+        if [ -d "$root/fuzz/$name" ]; then cp -R "$root/fuzz/$name/." "$work/$name/"; fi
         echo "Fuzzing $name for 20 seconds"
-        status=0
-        "$root/build-fuzz/fuzz/$name" -max_total_time=20 -artifact_prefix="$root/build-fuzz/$name-" "$corpus" || status=$?
-        rm -rf "$corpus"
-        if [ "$status" -ne 0 ]; then
-            echo "$name failed" >&2
-            exit "$status"
+        "$root/build-fuzz/fuzz/$name" -max_total_time=20 -artifact_prefix="$root/build-fuzz/$name-" \
+            "$work/$name" >"$work/$name.log" 2>&1 &
+        pids+=($!)
+        names+=("$name")
+    done
+    failed=0
+    for i in "${!pids[@]}"; do
+        if ! wait "${pids[$i]}"; then
+            echo "${names[$i]} failed:" >&2
+            tail -n 60 "$work/${names[$i]}.log" >&2
+            failed=1
         fi
     done
+    rm -rf "$work"
+    exit "$failed"
 fi
