@@ -134,6 +134,19 @@ TEST(CrystalMap, RowsTakeTheColourUnderTheirRegionsPoint) {
     }
 }
 
+TEST(CrystalMap, UnclaimedPixelsComeOutPureRedWithoutAlpha) {
+    // Without regions nothing grows, so every pixel stays unclaimed.
+    CrystalMap map;
+    ASSERT_TRUE(map.Build(0, 6, 4, 1111));
+    std::vector<u32> img(24, 0xFF123456u);
+    std::vector<const u8*> lines(4, reinterpret_cast<const u8*>(img.data()));
+    std::vector<u32> row(6, 1);
+    for (int y = 0; y < 4; y++) {
+        map.RenderRow(y, 0, 6, lines.data(), row.data());
+        EXPECT_EQ(row, std::vector<u32>(6, 0x00FF0000u)) << y;
+    }
+}
+
 TEST(CrystalMapDeathTest, ARunOutsideTheMapStopsTheProgram) {
     CrystalMap map;
     ASSERT_TRUE(map.Build(100, 10, 10, 1111));
