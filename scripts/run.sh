@@ -4,4 +4,8 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 bash "$root/scripts/deps.sh"
 bash "$root/scripts/build.sh" build
-"$root/build/tools/imagedemo" "$root/build/imagedemo.ppm"
+# The engine's plain client on the example image: open, filter at full size, fill all, save.
+# FILTER names a filter (or its number) for the run; without it the first one built is used.
+out="$root/build/Coast-filtered.png"
+"$root/build/tools/enginectl/enginectl" "$root/resources/Examples/Coast.jpg" "$out" ${FILTER:+--filter "$FILTER"}
+echo "The filtered example image is $out"

@@ -62,7 +62,8 @@ public:
     bool ReadRow(u32 row, ScanLine& line) override;
 
 private:
-    bool ReadStructure();
+    // With sizeOnly the walk stops at the first image descriptor, which gives the size.
+    bool ReadStructure(bool sizeOnly);
 
     u32 screenWidth_ = 0, screenHeight_ = 0;
     i32 backgroundIndex_ = -1;

@@ -182,13 +182,13 @@ bool GifDecoder::ReadHeader(int level) {
         u8 sig[3];
         return file_->Read(sig, 3) == 3 && std::memcmp(sig, "GIF", 3) == 0;
     }
-    if (!ReadStructure()) return Report(kCodecError, kUnknownError);
+    if (!ReadStructure(level < 3)) return Report(kCodecError, kUnknownError);
     const Image& first = images_.front();
     SetImageInfo(first.width, first.height, PF_RGB24, 96, 96);
     return true;
 }
 
-bool GifDecoder::ReadStructure() {
+bool GifDecoder::ReadStructure(bool sizeOnly) {
     images_.clear();
     backgroundIndex_ = -1;
     const i64 size = file_->GetSize();
@@ -246,6 +246,10 @@ bool GifDecoder::ReadStructure() {
             const u8 flags = d[pos + 8];
             pos += 9;
             if (image.width == 0 || image.height == 0) return false;
+            if (sizeOnly) {
+                images_.push_back(std::move(image));
+                return true;
+            }
             image.transparentIndex = transparent;
             image.delayMs = delay;
             try {

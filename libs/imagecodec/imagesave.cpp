@@ -6,6 +6,7 @@
 #include "image/kelfile.h"
 #include "image/kelimage.h"
 #include "imagecodec/codeclog.h"
+#include "imagecodec/filemode.h"
 
 String TemporarySavePath(const char* path, FileSys* fs) {
     // A name of the user's own must never be overwritten, so the first free one is taken.
@@ -51,6 +52,7 @@ bool SaveKelImage(FormatCodec* codec, const KelImage& image, const ImageInfo& in
     bool ok = encoder->Open(file, description) && WriteRows(encoder.get(), image);
     ok = encoder->Close() && ok;
     encoder.reset();
+    if (ok) KeepFileMode(fs, path, temporary.Text());
     if (ok && !fs->RenameFile(temporary.Text(), path)) ok = ReportCodecError("Cannot replace file");
     if (!ok) fs->RemoveFile(temporary.Text());
     return ok;

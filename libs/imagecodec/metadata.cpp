@@ -2,6 +2,7 @@
 
 #include "imagecodec/codeclog.h"
 #include "imagecodec/exiv2_private.h"
+#include "imagecodec/filemode.h"
 #include "imagecodec/kelfileio.h"
 
 #include "image/diskfilesys.h"
@@ -64,6 +65,7 @@ void ReplaceFile(FileSys& fs, const char* path, const u8* data, size_t size) {
     int fd = mkstemp(tmpl.data());
     if (fd < 0) throw std::runtime_error(std::string("cannot create a file beside ") + path);
     ::close(fd);
+    KeepFileMode(nullptr, path, tmpl.c_str());
     KelFile* f = fs.CreateFile(tmpl.c_str(), 0, 0);
     bool ok = f != nullptr;
     if (f) {

@@ -65,6 +65,18 @@ TEST_F(SaveTest, ReplacesTheTargetWhenTheWholeFileIsWritten) {
     EXPECT_EQ(FileCount(), 1u);
 }
 
+TEST_F(SaveTest, TheReplacedFileKeepsItsPermissions) {
+    FakeCodec bmp(ProgramFormats()[3]);
+    KelImage image(2, 2, PF_RGB32);
+    image.Fill(0xFF102030);
+    ImageInfo info;
+    for (fs::perms mode : {fs::perms(0600), fs::perms(0644), fs::perms(0664), fs::perms(0640)}) {
+        fs::permissions(target_, mode);
+        ASSERT_TRUE(SaveKelImage(&bmp, image, info, target_.c_str(), nullptr));
+        EXPECT_EQ(fs::status(target_).permissions() & fs::perms::mask, mode) << int(mode);
+    }
+}
+
 TEST_F(SaveTest, AFailedSaveLeavesTheOldFile) {
     KelImage image(4, 3, PF_GRAY8);
     image.Fill(0xFF808080);

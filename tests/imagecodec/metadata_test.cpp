@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -360,6 +362,21 @@ TEST_F(MetadataTest, WriteCarriesEverythingIntoAnotherJpegAndKeepsItsPixels) {
     std::vector<std::string> names = dir.Names();
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"tagged.jpg", "target.jpg"}));
+}
+
+TEST_F(MetadataTest, WriteKeepsTheFilePermissions) {
+    std::string source = MakeTaggedJpeg(dir, "tagged.jpg");
+    std::string target = dir.Path("target.jpg");
+    MakeJpeg(target, 24, 16, 3, "-quality 80");
+    FilePtr f(disk->OpenRead(source.c_str()));
+    std::unique_ptr<omMetadata> m(CreateMetadata());
+    ASSERT_TRUE(m->Read(f.get()));
+    for (std::filesystem::perms mode : {std::filesystem::perms(0644), std::filesystem::perms(0600)}) {
+        std::filesystem::permissions(target, mode);
+        m->Write(target.c_str());
+        EXPECT_EQ(std::filesystem::status(target).permissions() & std::filesystem::perms::mask, mode)
+            << int(mode);
+    }
 }
 
 TEST_F(MetadataTest, AFailedWriteLeavesTheFileAsItWas) {

@@ -2,8 +2,10 @@
 
 #include <tiffio.h>
 
+#include "image/kelimage.h"
 #include "imagecodec/codecoptions.h"
 #include "imagecodec/exiv2_private.h"
+#include "imagecodec/imagesave.h"
 #include "imagecodec/metadata.h"
 #include "imagecodec/tifcodec.h"
 #include "imagecodec/tifmetadata.h"
@@ -35,9 +37,11 @@ Picture Small() {
     return p;
 }
 
-std::string SaveWith(const jpegtest::TempDir& dir, const std::string& name, omExiv& exiv) {
+std::string SaveWith(const jpegtest::TempDir& dir, const std::string& name, omExiv& exiv,
+                     const Bytes& icc = {}) {
     ImageInfo extras;
     extras.SetMetadata(&exiv);
+    if (!icc.empty()) extras.SetIccProfile(icc.data(), u32(icc.size()), "profile");
     const std::string path = dir.Path(name);
     EXPECT_TRUE(EncodeToFile(Codec(), path, Small(), &extras));
     return path;
@@ -214,7 +218,14 @@ TEST(TiffMetadata, FromAJpegOfThePeers) {
     omExiv exiv;
     ASSERT_TRUE(exiv.Read(file));
     file->Close();
-    const std::string tags = PeerTags(SaveWith(dir, "j.tif", exiv));
+    Bytes icc(1000);
+    for (size_t i = 0; i < icc.size(); ++i) icc[i] = u8(i * 7);
+    const std::string path = SaveWith(dir, "j.tif", exiv, icc);
+    const std::string tags = PeerTags(path);
+    const std::string peerIcc = jpegtest::Shell("exiv2 -q -pC " + jpegtest::Quote(path));
+    EXPECT_EQ(Bytes(peerIcc.begin(), peerIcc.end()), icc);
+    // ImageMagick reads the pixels of the completed file.
+    EXPECT_EQ(PeerRgba(path).size(), size_t(5 * 3 * 4));
     for (const char* line : {"Exif.Image.Make Peer", "Exif.Image.Model P1", "Exif.Photo.FNumber 28/10",
                              "Exif.GPSInfo.GPSAltitude 1234/10", "Iptc.Application2.Caption Hello"})
         EXPECT_TRUE(HasLine(tags, line)) << line << "\n" << tags;
@@ -245,4 +256,25 @@ TEST(TiffMetadata, SerializedDirectoryLayout) {
         'h', 'e', 'l', 'l', 'o', 0};
     // clang-format on
     EXPECT_EQ(out, expected);
+}
+
+TEST(TiffMetadata, SavedThroughTheTemporaryFileOverAnExistingOne) {
+    jpegtest::TempDir dir;
+    const std::string path = dir.Path("over.tif");
+    WriteBytes(path, Bytes(100, 7));
+    KelImage image(6, 4, PF_ARGB32);
+    ASSERT_NE(image.Row(0), nullptr);
+    for (u32 y = 0; y < 4; ++y)
+        for (u32 x = 0; x < 24; ++x) image.Row(i32(y))[x] = u8(x * 9 + y);
+    omExiv exiv;
+    exiv.GetContainer()->exif["Exif.Image.Make"] = "Through the save";
+    exiv.GetContainer()->exif["Exif.Photo.ISOSpeedRatings"] = uint16_t(400);
+    ImageInfo info;
+    info.SetMetadata(&exiv);
+    info.xDpi = info.yDpi = 200;
+    ASSERT_TRUE(SaveKelImage(Codec(), image, info, path.c_str(), nullptr));
+    const std::string tags = PeerTags(path);
+    EXPECT_TRUE(HasLine(tags, "Exif.Image.Make Through the save")) << tags;
+    EXPECT_TRUE(HasLine(tags, "Exif.Photo.ISOSpeedRatings 400")) << tags;
+    EXPECT_EQ(dir.Names().size(), 1u);
 }

@@ -142,7 +142,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FixtureCase{"rgb_ii", 19, Compare::Rgba}, FixtureCase{"rgb_mm", 19, Compare::Rgba},
         FixtureCase{"rgb_lzw", 19, Compare::Rgba}, FixtureCase{"rgb_zip", 19, Compare::Rgba},
-        FixtureCase{"rgb_packbits", 19, Compare::Rgba},
+        FixtureCase{"rgb_packbits", 19, Compare::Rgba}, FixtureCase{"rgb_lzw_predictor", 19, Compare::Rgba},
+        FixtureCase{"rgb_jpeg_ycbcr", 19, Compare::RgbaClose, false, 3},
         FixtureCase{"rgb_jpeg", 19, Compare::RgbaClose, false, 3},
         FixtureCase{"rgb_planar", 19, Compare::Rgba}, FixtureCase{"rgb_tiled", 19, Compare::Rgba},
         FixtureCase{"rgba", 22, Compare::Rgba, true},
@@ -461,6 +462,10 @@ TEST(TifCodec, ExtrasTravel) {
     p.pixels.assign(12, 9);
     ASSERT_TRUE(EncodeToFile(Codec(), dir.Path("x.tif"), p, &extras));
 
+    // The peer finds the same profile.
+    const std::string peerIcc = jpegtest::Shell("exiv2 -q -pC " + jpegtest::Quote(dir.Path("x.tif")));
+    EXPECT_EQ(Bytes(peerIcc.begin(), peerIcc.end()), icc);
+
     KelFile* file = nullptr;
     const Bytes b = ReadBytes(dir.Path("x.tif"));
     file = CreateReadOnlyMemFile(b.data(), i64(b.size()));
@@ -507,4 +512,49 @@ TEST(TifCodec, PhotoshopWalkStaysInsideTheBlock) {
         tif::PatchPhotoshopResolution(block.get(), u32(c.block.size()), 300, 300);
         EXPECT_EQ(Bytes(block.get(), block.get() + c.block.size()), c.block);
     }
+}
+
+TEST(TifCodec, JpegOnlyForFormatsWithoutAlpha) {
+    struct Case {
+        u32 format;
+        bool jpeg;
+    };
+    for (const Case& c : {Case{PF_BGR24, true}, Case{PF_GRAY8, true}, Case{PF_CMYK32, true}, Case{24, true},
+                          Case{PF_ARGB32, false}, Case{27, false}, Case{12, false}})
+        EXPECT_EQ(TifCodec::CanUseJpegCompression(c.format), c.jpeg) << c.format;
+}
+
+TEST(TifDecoder, RowsInAnyOrderOnlyWithoutCompressionOrThroughRgba) {
+    struct Case {
+        const char* name;
+        bool anyOrder;
+    };
+    for (const Case& c :
+         {Case{"rgb_ii.tif", true}, Case{"rgb_lzw.tif", false}, Case{"rgb_planar.tif", true}}) {
+        const Bytes b = ReadBytes(Fixture("tiff", c.name));
+        KelFile* file = CreateReadOnlyMemFile(b.data(), i64(b.size()));
+        std::unique_ptr<FormatDecoder> decoder(Codec()->CreateDecoder());
+        decoder->Attach(file);
+        ASSERT_TRUE(decoder->Open()) << c.name;
+        EXPECT_EQ(decoder->CanReadRowsInAnyOrder(), c.anyOrder) << c.name;
+        decoder->Close();
+        file->Close();
+    }
+}
+
+TEST(TifEncoder, RefusedWritesFailTheSave) {
+    static const u8 block[4] = {};
+    KelFile* file = CreateReadOnlyMemFile(block, 0);
+    std::unique_ptr<FormatEncoder> encoder(Codec()->CreateEncoder());
+    ImageInfo info;
+    info.width = 3;
+    info.height = 2;
+    info.SetPixelFormat(PF_BGR24);
+    bool ok = encoder->Open(file, info);
+    const u8 row[9] = {};
+    for (u32 y = 0; ok && y < 2; ++y)
+        ok = encoder->WriteScanLine(ScanLine(3, PF_BGR24, const_cast<u8*>(row)));
+    // Whichever step meets the refused write, the save as a whole fails.
+    if (ok) ok = encoder->Close();
+    EXPECT_FALSE(ok);
 }

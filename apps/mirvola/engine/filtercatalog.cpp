@@ -53,7 +53,8 @@ bool FilterCatalog::NeedsBrushing(int nr) const {
 
 GfxFilter* FilterCatalog::GetFilter(int nr) {
     RegisteredFilter* f = FilterRegistry::Instance().At(nr);
-    if (!f) return nullptr;
+    // The worker reads the host's description and values while a run lasts.
+    if (!f || running_) return nullptr;
     FilterHost* host = GetHost();
     if (host->currentFilter != nr || !host->description) {
         host->SetDescription(f->record);

@@ -36,11 +36,13 @@ public:
     bool NeedsBrushing(int nr) const;
 
     // Points the host at the filter's description and answers its instance, made on first use.
+    // Null while a run is in progress: the host is the worker's until it ends.
     GfxFilter* GetFilter(int nr);
     // Null for a number out of range.
     const char* GetParamDescription(int nr) const;
     const char* GetDefaultParams(int nr) const;
-    // The parameter state text for those values, after the filter has seen them.
+    // The parameter state text for those values, after the filter has seen them; "" while a run is
+    // in progress.
     String GetGuiStatus(int nr, const char* params);
 
     // A filter without presets counts its defaults as one.

@@ -6,9 +6,7 @@
 #include "gfxlib/accessorkelimage.h"
 #include "image/pixelformats.h"
 
-#include <chrono>
 #include <memory>
-#include <thread>
 
 namespace {
 
@@ -25,10 +23,6 @@ bool UsableImage(const KelImage* image) {
 
 } // namespace
 
-void FilterRunEvents::Sleep(int milliseconds) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-}
-
 bool FilterCatalog::RunFilter(const FilterSetting& setting, KelImage* source, KelImage* output,
                               const IntRect& rect) {
     // The GUI thread yields while it waits, and nothing may start a second run from there.
@@ -41,9 +35,10 @@ bool FilterCatalog::RunFilter(const FilterSetting& setting, KelImage* source, Ke
         i64(rect.y) + rect.h > i64(output->height))
         return true;
 
+    GfxFilter* filter = GetFilter(nr);
+    if (!filter) return true;
     running_ = true;
     if (events_) events_->Progress(0.0);
-    GfxFilter* filter = GetFilter(nr);
     FilterHost* host = GetHost();
     host->ResetProgress();
     LoadParams(nr, setting.params.Text());
@@ -69,10 +64,9 @@ bool FilterCatalog::RunFilter(const FilterSetting& setting, KelImage* source, Ke
                     reported = progress;
                 }
                 if (events_) host->SetCancel(events_->MustCancel());
-                if (events_)
-                    events_->Sleep(sleepMs);
-                else
-                    std::this_thread::sleep_for(std::chrono::milliseconds(sleepMs));
+                if (events_) events_->Pausing(sleepMs);
+                // Woken as soon as the run ends, so a short run costs no polling delay.
+                if (thread.WaitFor(sleepMs)) break;
                 if (sleepMs < kSleepMaxMs) sleepMs += kSleepStepMs;
             }
         }

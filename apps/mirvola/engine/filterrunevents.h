@@ -11,6 +11,7 @@ public:
     virtual bool MustCancel() = 0;
     // Handles pending GUI events so the window stays responsive; nothing without a toolkit.
     virtual void Yield() {}
-    // Sleeps between polling rounds.
-    virtual void Sleep(int milliseconds);
+    // Told before each pause between polling rounds: the GUI thread then waits that many
+    // milliseconds for the run to end, going on at once when it does.
+    virtual void Pausing(int milliseconds) { (void)milliseconds; }
 };

@@ -3,6 +3,7 @@
 #include "gfxlib/accessor.h"
 #include "gfxlib/gfxfilter.h"
 
+#include <chrono>
 #include <system_error>
 
 void RunFilterOnThread(GfxFilter* filter, ImageAccessor* output, const IntRect& rect) {
@@ -16,14 +17,29 @@ FilterThread::~FilterThread() {
 }
 
 bool FilterThread::Start() {
-    running_.store(true, std::memory_order_release);
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        running_ = true;
+    }
     try {
         thread_ = std::thread([this] { Entry(); });
     } catch (const std::system_error&) {
-        running_.store(false, std::memory_order_release);
+        std::lock_guard<std::mutex> lock(mutex_);
+        running_ = false;
         return false;
     }
     return true;
+}
+
+bool FilterThread::IsRunning() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return running_;
+}
+
+bool FilterThread::WaitFor(int milliseconds) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    finished_.wait_for(lock, std::chrono::milliseconds(milliseconds), [this] { return !running_; });
+    return !running_;
 }
 
 void FilterThread::Wait() {
@@ -32,6 +48,10 @@ void FilterThread::Wait() {
 
 int FilterThread::Entry() {
     RunFilterOnThread(filter_, output_, rect_);
-    running_.store(false, std::memory_order_release);
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        running_ = false;
+    }
+    finished_.notify_all();
     return 0;
 }

@@ -4,7 +4,8 @@
 
 #include "image/rect.h"
 
-#include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 class GfxFilter;
@@ -26,7 +27,9 @@ public:
     bool Start();
     // True from Start until the run has finished, so a thread that has not yet been scheduled
     // counts as running.
-    bool IsRunning() const { return running_.load(std::memory_order_acquire); }
+    bool IsRunning() const;
+    // Waits up to that long for the run to finish; true when it has.
+    bool WaitFor(int milliseconds);
     void Wait();
 
     int Entry();
@@ -36,5 +39,7 @@ private:
     ImageAccessor* output_;
     IntRect rect_;
     std::thread thread_;
-    std::atomic<bool> running_{false};
+    mutable std::mutex mutex_;
+    std::condition_variable finished_;
+    bool running_ = false;
 };

@@ -18,6 +18,15 @@ i32 ClampStrokeCoord(i32 v, int brushSize, u32 extent) {
     return i32(std::clamp<i64>(v, lo, std::max(lo, std::min<i64>(hi, std::numeric_limits<i32>::max()))));
 }
 
+IntRect StrokeReach(int brushSize, u32 brushWidth, u32 brushHeight, u32 width, u32 height) {
+    const i64 s = std::max(brushSize, 0);
+    constexpr i64 lo = std::numeric_limits<i32>::min(), hi = std::numeric_limits<i32>::max();
+    const i64 x0 = std::max(lo, -s - brushWidth / 2), y0 = std::max(lo, -s - brushHeight / 2);
+    const i64 x1 = std::min(hi, s + i64(width) - 1 - brushWidth / 2 + brushWidth);
+    const i64 y1 = std::min(hi, s + i64(height) - 1 - brushHeight / 2 + brushHeight);
+    return IntRect(i32(x0), i32(y0), i32(std::min(hi, x1 - x0)), i32(std::min(hi, y1 - y0)));
+}
+
 void AddStrokeSegment(Stroke& stroke, const StrokeSegment& segment, int brushSize, u32 width, u32 height) {
     const i32 x1 = ClampStrokeCoord(segment.x1, brushSize, width);
     const i32 y1 = ClampStrokeCoord(segment.y1, brushSize, height);

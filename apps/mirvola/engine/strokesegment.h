@@ -4,6 +4,7 @@
 
 #include "engine/stroke.h"
 
+#include "image/rect.h"
 #include "image/types.h"
 
 struct StrokeSegment {
@@ -21,6 +22,10 @@ struct StrokeSegment {
 i32 StrokeSpacing(int brushSize, int radius1, int radius2);
 // A coordinate held within one brush size of an image of the given extent.
 i32 ClampStrokeCoord(i32 v, int brushSize, u32 extent);
+// Where the masks can ever lie for an image of width x height painted with a brush of brushSize
+// whose image is brushWidth x brushHeight: the held end points with the full brush around them.
+// The stroke's slack limit.
+IntRect StrokeReach(int brushSize, u32 brushWidth, u32 brushHeight, u32 width, u32 height);
 // Stamps the segment into the stroke for an image of width x height painted with a brush of
 // brushSize; the stroke's dirty rectangle then holds what changed.
 void AddStrokeSegment(Stroke& stroke, const StrokeSegment& segment, int brushSize, u32 width, u32 height);

@@ -31,6 +31,10 @@ std::unique_ptr<KelImage> Filled(u32 w, u32 h, u32 argb) {
     return image;
 }
 
+std::string S(const String& s) {
+    return s.Text();
+}
+
 bool SamePixels(const KelImage& a, const KelImage& b) {
     if (a.width != b.width || a.height != b.height) return false;
     for (u32 y = 0; y < a.height; y++)
@@ -170,6 +174,51 @@ TEST_F(FilterRunTest, WithoutEventsARunStillFinishes) {
     EXPECT_FALSE(
         catalog.RunFilter(Setting(kPhotoTone, "Amount=1"), source.get(), output.get(), IntRect(0, 0, 4, 4)));
     EXPECT_EQ(output->GetPixel(3, 3), 0xFF010300u);
+}
+
+// Calls into the catalogue from inside the wait, as an event handled while yielding might.
+class ReenteringEvents : public RecordingEvents {
+public:
+    FilterCatalog* catalog = nullptr;
+    KelImage* source = nullptr;
+    KelImage* output = nullptr;
+    std::vector<bool> nestedRuns;
+    std::vector<std::string> nestedStatus;
+    std::vector<GfxFilter*> nestedFilters;
+
+    void Yield() override {
+        RecordingEvents::Yield();
+        nestedRuns.push_back(catalog->RunFilter(FilterSetting(0x1004, "Amount=99"), source, output,
+                                                IntRect(0, 0, i32(output->width), i32(output->height))));
+        nestedStatus.push_back(catalog->GetGuiStatus(kOriginal, "Frame=1").Text());
+        nestedFilters.push_back(catalog->GetFilter(kOriginal));
+    }
+};
+
+TEST_F(FilterRunTest, CallsFromInsideTheWaitLeaveTheRunningFilterAlone) {
+    auto source = Gradient(4, 60);
+    auto output = Filled(4, 60, 0);
+    auto other = Filled(4, 60, 0);
+    ReenteringEvents reentering;
+    reentering.catalog = &catalog;
+    reentering.source = source.get();
+    reentering.output = other.get();
+    catalog.SetRunEvents(&reentering);
+    EXPECT_FALSE(
+        catalog.RunFilter(Setting(kCanvas, "Delay=1"), source.get(), output.get(), IntRect(0, 0, 4, 60)));
+    ASSERT_FALSE(reentering.nestedRuns.empty());
+    for (size_t i = 0; i < reentering.nestedRuns.size(); i++) {
+        EXPECT_TRUE(reentering.nestedRuns[i]) << i;
+        EXPECT_EQ(reentering.nestedStatus[i], "") << i;
+        EXPECT_EQ(reentering.nestedFilters[i], nullptr) << i;
+    }
+    EXPECT_EQ(linesRun, 60);
+    EXPECT_EQ(output->GetPixel(1, 59), source->GetPixel(1, 59) ^ 0x00FFFFFFu);
+    EXPECT_EQ(other->GetPixel(0, 0), 0u);
+    // Once the run is over, the catalogue answers again.
+    EXPECT_EQ(S(catalog.GetGuiStatus(kOriginal, "Frame=0")), "Frame|0|Width|2");
+    EXPECT_FALSE(
+        catalog.RunFilter(Setting(kPhotoTone, "Amount=99"), source.get(), other.get(), IntRect(0, 0, 4, 60)));
 }
 
 std::vector<std::string> gLogged;

@@ -1,5 +1,6 @@
 #include "engine/brushset.h"
 #include "engine/stroke.h"
+#include "engine/undohistory.h"
 
 #include "image/kelimage.h"
 
@@ -365,12 +366,14 @@ TEST(StrokeLine, OpacityAndRadiusGoLinearlyFromEndToEnd) {
 }
 
 TEST(StrokeLine, LongSegmentsStepWithoutOverflow) {
+    // 40000 pixels in 16.16 fixed point is past 32 bits.
     Stroke s;
     UseBrush(s, 1, 1, 255);
-    s.AddLine(0, 0, 40000, -20000, 1000, false, 0, 255, 255, 255, 255);
-    EXPECT_EQ(s.MaskRect(), IntRect(0, -20000, 40001, 20001));
-    for (i32 i = 0; i <= 40; ++i) EXPECT_EQ(s.LiveValue(1000 * i, -500 * i), 254) << i;
-    EXPECT_EQ(s.LiveValue(1500, -750), 0);
+    s.AddLine(0, 0, -40000, 20, 1000, false, 0, 255, 255, 255, 255);
+    EXPECT_EQ(s.MaskRect(), IntRect(-40000, 0, 40001, 21));
+    for (i32 i = 0; i <= 40; ++i) EXPECT_EQ(s.LiveValue(-1000 * i, i / 2), 254) << i;
+    EXPECT_EQ(s.LiveValue(-1500, 0), 0);
+    EXPECT_EQ(s.LiveValue(-1000, 1), 0);
 }
 
 TEST(StrokeLine, LongStrokeOfManySegmentsKeepsEveryDab) {
@@ -518,6 +521,56 @@ TEST(StrokeMask, SlackLimitOnlyLimitsSpareRoom) {
     EXPECT_EQ(s.LiveValue(120, 48), 254);
     EXPECT_EQ(s.LiveValue(25, 25), 254);
     EXPECT_EQ(s.LiveValue(40, 10), 0);
+}
+
+} // namespace
+
+namespace {
+
+// The masks through the undo history as the document uses them: a patch of the live mask before
+// each later line, and the patches laid back on undo and redo.
+TEST(StrokeMask, UndoPatchesBringEachLineBack) {
+    UndoImageHistory history(10000000, 10000000, 2, 2);
+    KelImage picture(4, 4, PF_ARGB32);
+    history.PushImage(picture);
+    BrushSet brushes;
+    Stroke s;
+    ASSERT_TRUE(s.SetBrush(brushes.Make(0, 41, 1.0f)));
+    const IntRect area(-100, -100, 700, 400);
+    std::vector<std::vector<u8>> states;
+    const i32 lines[][4] = {{0, 0, 150, 20}, {140, 30, 400, 200}, {-50, 180, 90, -60}};
+    for (const auto& l : lines) {
+        if (s.HasMask()) {
+            KelImage view;
+            s.ViewLiveMask(view);
+            history.PushPatch(view, s.MaskRect());
+        }
+        s.Begin();
+        s.AddLine(l[0], l[1], l[2], l[3], 9, false, 0, 255, 255, 255, 255);
+        states.push_back(Values(s, area));
+    }
+    // Undo from the newest state first records it, so redo can come back.
+    {
+        KelImage view;
+        s.ViewLiveMask(view);
+        history.PushPatch(view, s.MaskRect());
+    }
+    for (int step = 1; step >= 0; --step) {
+        ASSERT_FALSE(history.StepBack());
+        ASSERT_TRUE(s.SetMask(history.GetPatch(), history.GetPatchRect()));
+        EXPECT_EQ(s.DirtyRect(), history.GetPatchRect());
+        EXPECT_EQ(Values(s, area), states[size_t(step)]) << "undo to line " << step;
+    }
+    for (size_t step = 1; step < 3; ++step) {
+        ASSERT_FALSE(history.StepForward());
+        ASSERT_TRUE(s.SetMask(history.GetPatch(), history.GetPatchRect()));
+        EXPECT_EQ(Values(s, area), states[step]) << "redo to line " << step;
+    }
+    // Painting goes on from the restored mask.
+    s.Begin();
+    s.Dab(300, 150, true, 255, 255);
+    EXPECT_EQ(s.LiveValue(300, 150), 0);
+    EXPECT_EQ(s.LiveValue(0, 0), states[2][size_t(100 * 700 + 100)]);
 }
 
 } // namespace

@@ -93,3 +93,34 @@ TEST(StrokeSegment, AContinuedLineSkipsItsFirstPoint) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(StrokeReach, HoldsEveryDabOfTheHeldEndPoints) {
+    struct Case {
+        int size;
+        u32 bw, bh, width, height;
+        IntRect reach;
+    } cases[] = {
+        {121, 121, 121, 100, 100, {-181, -181, 462, 462}},
+        {120, 120, 120, 4000, 3000, {-180, -180, 4359, 3359}},
+        {5, 5, 4, 10, 10, {-7, -7, 24, 23}},
+        {0, 0, 0, 10, 10, {0, 0, 9, 9}},
+    };
+    for (const Case& c : cases) {
+        const IntRect reach = StrokeReach(c.size, c.bw, c.bh, c.width, c.height);
+        EXPECT_EQ(reach, c.reach) << c.size;
+        if (c.bw == 0) continue;
+        KelImage brush(c.bw, c.bh, PF_GRAY8);
+        // Dabs at the four held corners fit the reach exactly.
+        Stroke s;
+        ASSERT_TRUE(s.SetBrush(brush));
+        for (i32 x : {-1000000, 1000000})
+            for (i32 y : {-1000000, 1000000})
+                ASSERT_TRUE(s.IncludeDab(ClampStrokeCoord(x, c.size, c.width),
+                                         ClampStrokeCoord(y, c.size, c.height)));
+        EXPECT_EQ(s.MaskRect(), reach) << c.size;
+    }
+}
+
+} // namespace

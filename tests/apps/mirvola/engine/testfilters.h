@@ -136,11 +136,7 @@ public:
         return cancel;
     }
     void Yield() override { yields++; }
-    void Sleep(int milliseconds) override {
-        sleeps.push_back(milliseconds);
-        // Short real sleeps keep the tests quick while the worker still gets the processor.
-        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds ? 1 : 0));
-    }
+    void Pausing(int milliseconds) override { sleeps.push_back(milliseconds); }
     void Clear() {
         progress.clear();
         mustCancelCalls = 0;
