@@ -13,7 +13,7 @@
 namespace {
 
 // The growth as first written: each entry walks its ring, working out every sample's place anew.
-std::vector<u32> LiteralCrystalMap(int n, int W, int H, u32 seed) {
+std::vector<u32> PlainCrystalMap(int n, int W, int H, u32 seed) {
     std::vector<u32> table(size_t(n + 1) * 3, 0), map(size_t(W) * H, 0);
     table[0] = W / 2;
     table[1] = H / 2;
@@ -62,7 +62,7 @@ TEST(CrystalMap, MatchesTheSampleBySampleGrowth) {
     CrystalMap map;
     for (const auto& c : cases) {
         ASSERT_TRUE(map.Build(c.n, c.w, c.h, 1111));
-        EXPECT_EQ(MapOf(map), LiteralCrystalMap(c.n, c.w, c.h, 1111)) << c.n << " " << c.w << "x" << c.h;
+        EXPECT_EQ(MapOf(map), PlainCrystalMap(c.n, c.w, c.h, 1111)) << c.n << " " << c.w << "x" << c.h;
     }
 }
 
