@@ -77,14 +77,16 @@ void BenchFilter(const char* label, const char* description, FilterFactory facto
     BenchHost host(description, &in);
     if (settings) host.params->LoadText(settings);
     std::unique_ptr<GfxFilter> filter(factory(&host));
-    const double s = SecondsPerRun(
-        [&] {
-            filter->Run(IntRect(0, 0, i32(kW), i32(kH)), i32(kW), i32(kH));
-            filter->ProcessLines(&out);
-            filter->Finish();
-        },
-        runs);
-    std::printf("%-34s %8.1f MP/s  (%.3f s)\n", label, MegapixelsPerSecond(s), s);
+    auto run = [&] {
+        filter->Run(IntRect(0, 0, i32(kW), i32(kH)), i32(kW), i32(kH));
+        filter->ProcessLines(&out);
+        filter->Finish();
+    };
+    // The first run of a fresh filter pays for what it keeps between runs (buffers, the region map).
+    const double first = SecondsPerRun(run, 1);
+    const double later = SecondsPerRun(run, runs);
+    std::printf("%-34s %8.1f MP/s  (%.3f s; first run %.3f s)\n", label, MegapixelsPerSecond(later), later,
+                first);
 }
 
 } // namespace
@@ -110,9 +112,9 @@ int main(int argc, char** argv) {
                 input, output, "Radius X=32\nRadius Y=32", 3);
     // The first run builds the region map, the later ones reuse it.
     BenchFilter("Crystallize (5000 regions)", FilterPixelCrystalize::FilterDescriptionText,
-                FilterPixelCrystalize::Factory, input, output, nullptr, 1);
+                FilterPixelCrystalize::Factory, input, output, nullptr, 3);
     BenchFilter("Crystallize (100 regions)", FilterPixelCrystalize::FilterDescriptionText,
-                FilterPixelCrystalize::Factory, input, output, "Regions=100", 1);
+                FilterPixelCrystalize::Factory, input, output, "Regions=100", 3);
 
     std::vector<u8> mask(kW);
     std::mt19937 rng(2);

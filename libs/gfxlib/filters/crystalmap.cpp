@@ -13,6 +13,19 @@ u64 PackOffset(i32 dx, i32 dy) {
     return u64(u32(dy + 0x40000000)) << 32 | u32(dx + 0x40000000);
 }
 
+// Ring samples are (dx, dy) pairs sorted by dy: the first one whose dy is at least dy.
+size_t FirstSampleFromRow(const i32* ring, size_t samples, int dy) {
+    size_t lo = 0, hi = samples;
+    while (lo < hi) {
+        const size_t mid = lo + (hi - lo) / 2;
+        if (ring[mid * 2 + 1] < dy)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo;
+}
+
 } // namespace
 
 // A cell that an entry's ring touched is never 0 again (or lies outside the map), so touching it once
@@ -32,10 +45,15 @@ void CrystalMap::MakeRing(int r) {
     std::sort(current.begin(), current.end());
     current.erase(std::unique(current.begin(), current.end()), current.end());
     ring_.clear();
+    // All sorted: one merge-like walk through each earlier ring.
+    size_t at[4] = {0, 0, 0, 0};
     for (u64 key : current) {
         bool seen = false;
-        for (const std::vector<u64>& earlier : recent_)
-            if (std::binary_search(earlier.begin(), earlier.end(), key)) seen = true;
+        for (int k = 0; k < 4; k++) {
+            const std::vector<u64>& earlier = recent_[k];
+            while (at[k] < earlier.size() && earlier[at[k]] < key) at[k]++;
+            seen |= at[k] < earlier.size() && earlier[at[k]] == key;
+        }
         if (seen) continue;
         ring_.push_back(i32(u32(key)) - 0x40000000);
         ring_.push_back(i32(u32(key >> 32)) - 0x40000000);
@@ -83,9 +101,11 @@ bool CrystalMap::Build(int regions, int w, int h, u32 seed) {
             const int px = int(entry[0]), py = int(entry[1]);
             const u32 id = u32(j) * 3;
             bool claimed = false;
-            for (size_t t = 0; t < samples; t++) {
+            // Only the samples on rows of the map; large rings reach far beyond it.
+            const size_t last = FirstSampleFromRow(ring, samples, h - py);
+            for (size_t t = FirstSampleFromRow(ring, samples, -py); t < last; t++) {
                 const int x = px + ring[t * 2], y = py + ring[t * 2 + 1];
-                if (unsigned(x) >= unsigned(w) || unsigned(y) >= unsigned(h)) continue;
+                if (unsigned(x) >= unsigned(w)) continue;
                 u32& cell = map[size_t(y) * size_t(w) + size_t(x)];
                 if (cell == 0) {
                     cell = id;

@@ -3,6 +3,7 @@
 #include "image/colormodels.h"
 
 #include <cmath>
+#include <vector>
 
 PixelPlotCells::PixelPlotCells(const PixelPlotSettings& s) : s_(s) {
     if (s_.radiusX < 1) s_.radiusX = 1;
@@ -13,7 +14,12 @@ PixelPlotCells::PixelPlotCells(const PixelPlotSettings& s) : s_(s) {
         const double dy = (j - 0.5 * ry) * 3 / ry;
         for (int i = 0; i < rx; i++) {
             const double dx = (i - 0.5 * rx) * 3 / rx;
-            shape_[size_t(j) * rx + i] = std::sqrt(dx * dx + dy * dy) + 0.45;
+            const double d = std::sqrt(dx * dx + dy * dy) + 0.45;
+            // Equal values only, so a shared colour is exactly the colour of each of its pixels.
+            size_t k = 0;
+            while (k < distances_.size() && distances_[k] != d) k++;
+            if (k == distances_.size()) distances_.push_back(d);
+            shape_[size_t(j) * rx + i] = u32(k);
         }
     }
     for (int b = 0; b < 256; b++) {
@@ -25,6 +31,7 @@ PixelPlotCells::PixelPlotCells(const PixelPlotSettings& s) : s_(s) {
 void PixelPlotCells::RenderBand(const u8* const* in, int w, int ch, u32* const* out) const {
     const int rx = s_.radiusX;
     if (ch > s_.radiusY) ch = s_.radiusY;
+    std::vector<u32> colours(distances_.size());
     for (int x0 = 0; x0 < w; x0 += rx) {
         const int cw = rx < w - x0 ? rx : w - x0;
         u32 sum[4] = {0, 0, 0, 0};
@@ -45,17 +52,18 @@ void PixelPlotCells::RenderBand(const u8* const* in, int w, int ch, u32* const* 
         const int edge = (mean >> 1) + 128;
         const u32 hs = ARGBToHSV(m[2] << 16 | m[1] << 8 | m[0]) & 0x00FFFF00u;
         const u32 alpha = u32(scale_[0]) << 24;
+        for (size_t k = 0; k < distances_.size(); k++) {
+            const double d = distances_[k];
+            const int t = int(float(mean * d + edge * (1 - d)));
+            const u32 val = u32(t < 0 ? 0 : t > 255 ? 255 : t);
+            const u32 rgb = HSVToARGB(hs | val);
+            colours[k] = alpha | u32(scale_[(rgb >> 16) & 255]) << 16 | u32(scale_[(rgb >> 8) & 255]) << 8 |
+                         scale_[rgb & 255];
+        }
         for (int j = 0; j < ch; j++) {
-            const double* shape = &shape_[size_t(j) * rx];
+            const u32* shape = &shape_[size_t(j) * rx];
             u32* o = out[j] + x0;
-            for (int i = 0; i < cw; i++) {
-                const double d = shape[i];
-                const int t = int(float(mean * d + edge * (1 - d)));
-                const u32 val = u32(t < 0 ? 0 : t > 255 ? 255 : t);
-                const u32 rgb = HSVToARGB(hs | val);
-                o[i] = alpha | u32(scale_[(rgb >> 16) & 255]) << 16 | u32(scale_[(rgb >> 8) & 255]) << 8 |
-                       scale_[rgb & 255];
-            }
+            for (int i = 0; i < cw; i++) o[i] = colours[shape[i]];
         }
     }
 }

@@ -23,8 +23,10 @@ public:
 
 private:
     PixelPlotSettings s_;
-    // The bead's shape, the same for every cell: distance from the centre, per pixel of a full cell.
-    std::vector<double> shape_;
+    // The bead's shape, the same for every cell: the distinct distances from the centre, and per
+    // pixel of a full cell which of them it has. A cell works out each distance's colour once.
+    std::vector<double> distances_;
+    std::vector<u32> shape_;
     // Byte scaling and offset, the same for every byte.
     u8 scale_[256];
 };

@@ -13,7 +13,7 @@
 namespace {
 
 // The growth as first written: each entry walks its ring, working out every sample's place anew.
-std::vector<u32> LiteralCrystalMap(int n, int W, int H, u32 seed) {
+std::vector<u32> PlainCrystalMap(int n, int W, int H, u32 seed) {
     std::vector<u32> table(size_t(n + 1) * 3, 0), map(size_t(W) * H, 0);
     table[0] = W / 2;
     table[1] = H / 2;
@@ -62,7 +62,7 @@ TEST(CrystalMap, MatchesTheSampleBySampleGrowth) {
     CrystalMap map;
     for (const auto& c : cases) {
         ASSERT_TRUE(map.Build(c.n, c.w, c.h, 1111));
-        EXPECT_EQ(MapOf(map), LiteralCrystalMap(c.n, c.w, c.h, 1111)) << c.n << " " << c.w << "x" << c.h;
+        EXPECT_EQ(MapOf(map), PlainCrystalMap(c.n, c.w, c.h, 1111)) << c.n << " " << c.w << "x" << c.h;
     }
 }
 
@@ -131,6 +131,19 @@ TEST(CrystalMap, RowsTakeTheColourUnderTheirRegionsPoint) {
         std::vector<u32> part(7);
         map.RenderRow(y, 50, 7, lines.data(), part.data());
         EXPECT_TRUE(std::equal(part.begin(), part.end(), row.begin() + 50)) << y;
+    }
+}
+
+TEST(CrystalMap, UnclaimedPixelsComeOutPureRedWithoutAlpha) {
+    // Without regions nothing grows, so every pixel stays unclaimed.
+    CrystalMap map;
+    ASSERT_TRUE(map.Build(0, 6, 4, 1111));
+    std::vector<u32> img(24, 0xFF123456u);
+    std::vector<const u8*> lines(4, reinterpret_cast<const u8*>(img.data()));
+    std::vector<u32> row(6, 1);
+    for (int y = 0; y < 4; y++) {
+        map.RenderRow(y, 0, 6, lines.data(), row.data());
+        EXPECT_EQ(row, std::vector<u32>(6, 0x00FF0000u)) << y;
     }
 }
 

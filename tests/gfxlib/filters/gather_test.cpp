@@ -48,7 +48,7 @@ TEST(Gather, FollowsItsParametersLikeThePlainFlow) {
         p.SetInt("CraxAdd_2", s.add2);
         p.SetInt("CraxAdd_3", s.add3);
         p.SetInt("CraxAdd_4", s.add4);
-        EXPECT_EQ(t.Run(in).px, LiteralGather(in.px, in.w, in.h, s)) << s.sortBy << " " << s.lightness;
+        EXPECT_EQ(t.Run(in).px, PlainGather(in.px, in.w, in.h, s)) << s.sortBy << " " << s.lightness;
     }
 }
 
@@ -59,7 +59,7 @@ TEST(Gather, RectangleIsGatheredOnItsOwn) {
     const IntRect r(7, 4, 21, 17);
     const Picture out = t.Run(in, r);
     const Picture crop = Crop(in, r);
-    const std::vector<u32> expected = LiteralGather(crop.px, crop.w, crop.h, GatherSettings());
+    const std::vector<u32> expected = PlainGather(crop.px, crop.w, crop.h, GatherSettings());
     for (int y = 0; y < in.h; y++)
         for (int x = 0; x < in.w; x++) {
             const bool inside = x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;

@@ -54,7 +54,7 @@ TEST(GatherFlow, MatchesTheLevelByLevelFormOnRandomPictures) {
         for (int palette : {3, 12, 1 << 20}) {
             const int w = 1 + int(rng() % 40), h = 1 + int(rng() % 30);
             const std::vector<u32> in = RandomPicture(rng, w, h, palette);
-            EXPECT_EQ(FastGather(flow, in, w, h, s), LiteralGather(in, w, h, s))
+            EXPECT_EQ(FastGather(flow, in, w, h, s), PlainGather(in, w, h, s))
                 << "sort " << c.sortBy << " L " << c.lightness << " flow " << c.flow << " crax " << c.crax
                 << " " << w << "x" << h << " palette " << palette;
         }

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
-inline std::vector<u32> LiteralGather(const std::vector<u32>& in, int w, int h, const GatherSettings& s) {
+inline std::vector<u32> PlainGather(const std::vector<u32>& in, int w, int h, const GatherSettings& s) {
     const int n = w * h;
     const int L = s.lightness, k = 65536 / (s.flow + 1), crax = s.crax ? 4 : 0;
     std::vector<u8> P(n);

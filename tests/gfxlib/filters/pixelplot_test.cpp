@@ -62,7 +62,7 @@ TEST(PixelPlot, CellsStartAtTheRectanglesCornerAndUseTheParameters) {
         t.host.params->SetDouble("Multiply", s.multiply);
         t.host.params->SetDouble("Add", s.add);
         const Picture out = t.Run(in, r);
-        const std::vector<u32> expected = LiteralPixelPlot(crop.px, crop.w, crop.h, s);
+        const std::vector<u32> expected = PlainPixelPlot(crop.px, crop.w, crop.h, s);
         for (int y = 0; y < in.h; y++)
             for (int x = 0; x < in.w; x++) {
                 const bool inside = x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;

@@ -40,7 +40,7 @@ TEST(PixelPlotCells, MatchesThePixelByPixelFormOnRandomPictures) {
             const int w = 1 + int(rng() % 45), h = 1 + int(rng() % 45);
             std::vector<u32> in(size_t(w) * h);
             for (u32& p : in) p = rng();
-            EXPECT_EQ(BandPixelPlot(in, w, w, h, s), LiteralPixelPlot(in, w, h, s))
+            EXPECT_EQ(BandPixelPlot(in, w, w, h, s), PlainPixelPlot(in, w, h, s))
                 << s.radiusX << "x" << s.radiusY << " * " << s.multiply << " + " << s.add << " on " << w
                 << "x" << h;
         }
@@ -59,7 +59,7 @@ TEST(PixelPlotCells, NarrowLastCellTakesItsMeanFromItsOwnPixelsOnly) {
     const PixelPlotSettings s{4, 4, 1.0, 0.0};
     const std::vector<u32> out = BandPixelPlot(in, stride, w, h, s);
     std::vector<u32> narrow(size_t(2) * h, 0xFF00C000u);
-    const std::vector<u32> alone = LiteralPixelPlot(narrow, 2, h, PixelPlotSettings{4, 4, 1.0, 0.0});
+    const std::vector<u32> alone = PlainPixelPlot(narrow, 2, h, PixelPlotSettings{4, 4, 1.0, 0.0});
     for (int y = 0; y < h; y++) {
         for (int x = 0; x < 2; x++) {
             EXPECT_EQ(out[size_t(y) * w + 8 + x], alone[size_t(y) * 2 + x]) << x << "," << y;
@@ -90,7 +90,7 @@ TEST(PixelPlotCells, ScalingAndOffsetReachEveryByteAlphaIncluded) {
     const std::vector<u32> white(size_t(w) * h, 0xFFFFFFFFu);
     for (u32 p : BandPixelPlot(white, w, w, h, PixelPlotSettings{4, 4, 1.2, -256.0})) {
         EXPECT_EQ(p >> 24, 0u);
-        EXPECT_EQ(p & 255, u32(std::clamp(1.2 * (LiteralPixelPlot(white, w, h, {4, 4, 1, 0})[0] & 255) - 256,
+        EXPECT_EQ(p & 255, u32(std::clamp(1.2 * (PlainPixelPlot(white, w, h, {4, 4, 1, 0})[0] & 255) - 256,
                                           0.0, 255.0)));
     }
     const std::vector<u32> dark(size_t(w) * h, 0xFF202020u);

@@ -9,7 +9,7 @@
 #include <cmath>
 #include <vector>
 
-inline std::vector<u32> LiteralPixelPlot(const std::vector<u32>& in, int w, int h,
+inline std::vector<u32> PlainPixelPlot(const std::vector<u32>& in, int w, int h,
                                          const PixelPlotSettings& s) {
     const int rx = s.radiusX, ry = s.radiusY;
     std::vector<u32> out(size_t(w) * h, 0x12345678u);

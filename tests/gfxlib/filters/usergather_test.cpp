@@ -66,7 +66,7 @@ TEST(Aquarel, GivesWhatTheGatherStageGivesOnItsOwn) {
         for (int y = 0; y < r.h; y++)
             for (int x = 0; x < r.w; x++) crop.at(x, y) = in.at(r.x + x, r.y + y);
         const std::vector<u32> plain =
-            LiteralGather(crop.px, r.w, r.h, GatherSettings{4, 128, 41, false, 0, 200, 256});
+            PlainGather(crop.px, r.w, r.h, GatherSettings{4, 128, 41, false, 0, 200, 256});
         for (int y = 0; y < r.h; y++)
             for (int x = 0; x < r.w; x++)
                 ASSERT_EQ(out.at(r.x + x, r.y + y), plain[size_t(y) * size_t(r.w) + size_t(x)])

@@ -61,7 +61,7 @@ TEST(Embroidery, IsThePixelPlotOfTheRectangle) {
     for (int y = 0; y < r.h; y++)
         for (int x = 0; x < r.w; x++) crop.at(x, y) = in.at(r.x + x, r.y + y);
     const std::vector<u32> expected =
-        LiteralPixelPlot(crop.px, r.w, r.h, PixelPlotSettings{5, 3, 20 * 0.08, -10 * 2.56});
+        PlainPixelPlot(crop.px, r.w, r.h, PixelPlotSettings{5, 3, 20 * 0.08, -10 * 2.56});
     const Picture out = t.Run(in, r);
     for (int y = 0; y < in.h; y++)
         for (int x = 0; x < in.w; x++) {
@@ -80,7 +80,7 @@ TEST(Embroidery, DarkestAmbientLeavesOnlyTheBrightestBytes) {
     const Picture white{8, 8, std::vector<u32>(64, 0xFFFFFFFFu)};
     const Picture grey{8, 8, std::vector<u32>(64, 0xFFA0A0A0u)};
     const Picture out = t.Run(white);
-    const std::vector<u32> expected = LiteralPixelPlot(white.px, 8, 8, PixelPlotSettings{4, 4, 1.2, -256.0});
+    const std::vector<u32> expected = PlainPixelPlot(white.px, 8, 8, PixelPlotSettings{4, 4, 1.2, -256.0});
     EXPECT_EQ(out.px, expected);
     bool anyLit = false;
     for (u32 p : out.px) anyLit |= (p & 0xFFFFFF) != 0;
