@@ -1,45 +1,8 @@
-// Feeds arbitrary bytes to the GIF decoder through the program's loading path, so
-// hostile data meets every row path.
-#include <cstddef>
-#include <cstdint>
-#include <memory>
-
-#include "image/kelimage.h"
-#include "image/memfile.h"
-#include "imagecodec/codecregistry.h"
+// Feeds arbitrary bytes to the GIF decoder through the program's loading path, then writes what it
+// decoded back out (GIF has no encoder, so that step does nothing).
+#include "decode_fuzz.h"
 #include "imagecodec/gifcodec.h"
-#include "imagecodec/imageload.h"
-
-namespace {
-
-// Pictures the fuzzer may allocate: a legal 2^30-pixel header would only measure the machine.
-constexpr uint64_t kPixelBudget = uint64_t(1) << 22;
-
-bool SmallEnough(const uint8_t* data, size_t size) {
-    MemFile* file = CreateReadOnlyMemFile(data, i64(size));
-    std::unique_ptr<FormatDecoder> decoder(CreateDecoderForFile(file));
-    bool ok = false;
-    if (decoder && decoder->ReadHeader(1) && decoder->GetImageInfo()) {
-        const ImageInfo& info = *decoder->GetImageInfo();
-        ok = uint64_t(info.width) * info.height <= kPixelBudget;
-    }
-    decoder.reset();
-    file->Close();
-    return ok;
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool registered = [] {
-        RegisterCodec(CreateGifCodec);
-        return true;
-    }();
-    (void)registered;
-    if (!SmallEnough(data, size)) return 0;
-    for (u32 format : {0u, 22u}) {
-        std::unique_ptr<KelImage> image(LoadKelImageFromMemory(data, size, format));
-        (void)image;
-    }
-    return 0;
+    return fuzzing::DecodeOneInput(CreateGifCodec, data, size);
 }
