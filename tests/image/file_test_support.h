@@ -2,6 +2,8 @@
 // file that counts what is asked of it.
 #pragma once
 
+#include "../support/tempdir.h"
+
 #include "image/kelfile.h"
 #include "image/memory.h"
 
@@ -32,26 +34,6 @@ inline Bytes Pattern(size_t n, u32 seed = 1) {
     }
     return b;
 }
-
-// A folder of its own under the system's temporary folder, removed with everything in it.
-class TempDir {
-public:
-    TempDir() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "mirelle-files-XXXXXX").string();
-        char* made = mkdtemp(tmpl.data());
-        EXPECT_NE(made, nullptr);
-        path_ = tmpl;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    std::string Path(const std::string& name) const { return path_ + "/" + name; }
-    const std::string& Root() const { return path_; }
-
-private:
-    std::string path_;
-};
 
 inline void WriteDiskFile(const std::string& path, const Bytes& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);

@@ -2,6 +2,8 @@
 // and the command-line peers (cjpeg, djpeg, exiv2, exiftool) that make and check files.
 #pragma once
 
+#include "../support/tempdir.h"
+
 #include "image/types.h"
 
 #include <gtest/gtest.h>
@@ -18,30 +20,7 @@ namespace jpegtest {
 
 using Bytes = std::vector<u8>;
 
-class TempDir {
-public:
-    TempDir() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "mirelle-jpeg-XXXXXX").string();
-        char* made = mkdtemp(tmpl.data());
-        EXPECT_NE(made, nullptr);
-        path_ = tmpl;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    std::string Path(const std::string& name) const { return path_ + "/" + name; }
-    const std::string& Root() const { return path_; }
-    // Every name in the folder.
-    std::vector<std::string> Names() const {
-        std::vector<std::string> names;
-        for (const auto& e : std::filesystem::directory_iterator(path_)) names.push_back(e.path().filename());
-        return names;
-    }
-
-private:
-    std::string path_;
-};
+using ::TempDir;
 
 inline Bytes ReadBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

@@ -33,6 +33,14 @@ struct Picture {
     u32 at(int x, int y) const { return px[size_t(y) * size_t(w) + size_t(x)]; }
 };
 
+// The part of a picture under a rectangle, for comparing a rectangle run with a run on the crop.
+inline Picture Crop(const Picture& p, const IntRect& r) {
+    Picture c{r.w, r.h, std::vector<u32>(size_t(r.w) * size_t(r.h))};
+    for (int y = 0; y < r.h; y++)
+        for (int x = 0; x < r.w; x++) c.at(x, y) = p.at(r.x + x, r.y + y);
+    return c;
+}
+
 inline Picture RandomPicture(u32 seed, int w, int h, u32 alpha = 0xFF000000u) {
     std::mt19937 rng(seed);
     Picture p{w, h, std::vector<u32>(size_t(w) * size_t(h))};

@@ -8,13 +8,6 @@
 
 namespace {
 
-Picture Crop(const Picture& p, const IntRect& r) {
-    Picture c{r.w, r.h, std::vector<u32>(size_t(r.w) * size_t(r.h))};
-    for (int y = 0; y < r.h; y++)
-        for (int x = 0; x < r.w; x++) c.at(x, y) = p.at(r.x + x, r.y + y);
-    return c;
-}
-
 TEST(PixelPlot, DescriptionDeclaresItsFourParameters) {
     const FilterDescription d(FilterPixelPlot::FilterDescriptionText);
     EXPECT_EQ(d.id, 0x100E);
