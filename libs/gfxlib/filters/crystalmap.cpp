@@ -68,9 +68,11 @@ bool CrystalMap::Build(int regions, int w, int h, u32 seed) {
     try {
         points_.assign(size_t(regions + 1) * 3, 0);
         map_.assign(size_t(w) * size_t(h), 0);
+        taken_.assign(size_t(h) * TakenStride(w), 0);
     } catch (const std::bad_alloc&) {
         map_.clear();
         points_.clear();
+        taken_.clear();
         return false;
     }
     regions_ = regions;
@@ -89,6 +91,8 @@ bool CrystalMap::Build(int regions, int w, int h, u32 seed) {
 
     u32* map = map_.data();
     u32* points = points_.data();
+    u64* taken = taken_.data();
+    const size_t stride = TakenStride(w);
     for (std::vector<u64>& earlier : recent_) earlier.clear();
     for (int r = 0;; r++) {
         MakeRing(r);
@@ -106,9 +110,11 @@ bool CrystalMap::Build(int regions, int w, int h, u32 seed) {
             for (size_t t = FirstSampleFromRow(ring, samples, -py); t < last; t++) {
                 const int x = px + ring[t * 2], y = py + ring[t * 2 + 1];
                 if (unsigned(x) >= unsigned(w)) continue;
-                u32& cell = map[size_t(y) * size_t(w) + size_t(x)];
-                if (cell == 0) {
-                    cell = id;
+                u64& word = taken[size_t(y) * stride + size_t(x >> 6)];
+                const u64 bit = u64(1) << (x & 63);
+                if (!(word & bit)) {
+                    word |= bit;
+                    map[size_t(y) * size_t(w) + size_t(x)] = id;
                     claimed = true;
                 }
             }
@@ -121,6 +127,8 @@ bool CrystalMap::Build(int regions, int w, int h, u32 seed) {
         }
         if (!anyReset) break;
     }
+    // Only the growth needs it.
+    std::vector<u64>().swap(taken_);
     built_ = true;
     return true;
 }

@@ -32,6 +32,9 @@ public:
 private:
     std::vector<u32> map_;
     std::vector<u32> points_;
+    // One bit per map cell, set once the cell is claimed: the growth mostly tests cells that are already
+    // taken, and this is small enough to stay in cache where the map is not.
+    std::vector<u64> taken_;
     // The sample offsets of the last rings, packed and sorted, and the offsets of the current ring that
     // none of the rings before it had.
     std::vector<u64> recent_[4];
@@ -42,4 +45,5 @@ private:
     int buildCount_ = 0;
 
     void MakeRing(int r);
+    static size_t TakenStride(int w) { return (size_t(w) + 63) / 64; }
 };
