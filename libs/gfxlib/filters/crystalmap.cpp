@@ -28,21 +28,71 @@ size_t FirstSampleFromRow(const i32* ring, size_t samples, int dy) {
 
 } // namespace
 
+int CrystalRingSize(int r) {
+    return 2 + 9 * r;
+}
+
+// cos and sin of every sample cost more than all the rest of the growth, so between exact anchors the
+// angle advances by rotation. The rotated values stray from the exact ones by about 1e-14 of the
+// radius; only a coordinate that lands that close to a whole number could truncate differently, and
+// those few are worked out exactly.
+void CrystalRingSamples(int r, i32* dx, i32* dy) {
+    constexpr int kAnchorEvery = 32;
+    const int m = CrystalRingSize(r);
+    const double radius = 0.75 * r;
+    const double margin = 1e-9 * (radius + 1);
+    const double step = 2 * M_PI / m;
+    const double cosStep = std::cos(step), sinStep = std::sin(step);
+    auto exact = [&](int t, bool sine) {
+        const double a = 2 * M_PI * t / m;
+        return i32((sine ? std::sin(a) : std::cos(a)) * radius);
+    };
+    auto nearWhole = [margin](double v, i32 truncated) {
+        const double f = std::fabs(v - truncated);
+        return f < margin || f > 1 - margin;
+    };
+    for (int t0 = 0; t0 < m; t0 += kAnchorEvery) {
+        const double a = 2 * M_PI * t0 / m;
+        double c = std::cos(a), s = std::sin(a);
+        dx[t0] = i32(c * radius);
+        dy[t0] = i32(s * radius);
+        const int end = std::min(m, t0 + kAnchorEvery);
+        for (int t = t0 + 1; t < end; t++) {
+            const double nc = c * cosStep - s * sinStep;
+            s = s * cosStep + c * sinStep;
+            c = nc;
+            const double vx = c * radius, vy = s * radius;
+            const i32 x = i32(vx), y = i32(vy);
+            dx[t] = nearWhole(vx, x) ? exact(t, false) : x;
+            dy[t] = nearWhole(vy, y) ? exact(t, true) : y;
+        }
+    }
+}
+
 // A cell that an entry's ring touched is never 0 again (or lies outside the map), so touching it once
 // more, in the same ring or a later one, can neither claim it nor count as a claim: each ring keeps only
 // the offsets that no earlier ring had, and the order within a ring does not matter because one entry
 // claims every free cell it touches. A truncated sample of ring r lies less than 1.5 pixels inside
 // its circle, and the circles are 0.75 apart, so only the last three rings can share offsets with it.
 void CrystalMap::MakeRing(int r) {
-    const int m = 2 + 9 * r;
-    const double radius = 0.75 * r;
-    std::vector<u64> current;
-    current.reserve(size_t(m));
-    for (int t = 0; t < m; t++) {
-        const double a = 2 * M_PI * t / m;
-        current.push_back(PackOffset(i32(std::cos(a) * radius), i32(std::sin(a) * radius)));
-    }
-    std::sort(current.begin(), current.end());
+    const int m = CrystalRingSize(r);
+    sampleX_.resize(size_t(m));
+    sampleY_.resize(size_t(m));
+    CrystalRingSamples(r, sampleX_.data(), sampleY_.data());
+    // Sorted by row with a counting pass (rows lie within the radius), then by column inside each row,
+    // where there are few.
+    const int reach = int(0.75 * r) + 1;
+    rowStart_.assign(size_t(2 * reach + 2), 0);
+    for (int t = 0; t < m; t++) rowStart_[size_t(sampleY_[t] + reach) + 1]++;
+    for (size_t i = 1; i < rowStart_.size(); i++) rowStart_[i] += rowStart_[i - 1];
+    std::vector<u64>& current = sorted_;
+    current.resize(size_t(m));
+    for (int t = 0; t < m; t++)
+        current[rowStart_[size_t(sampleY_[t] + reach)]++] = PackOffset(sampleX_[t], sampleY_[t]);
+    // rowStart_[i] now ends row i.
+    for (size_t i = 0, begin = 0; i + 1 < rowStart_.size(); begin = rowStart_[i++])
+        if (rowStart_[i] - begin > 1)
+            std::sort(current.begin() + long(begin), current.begin() + long(rowStart_[i]));
     current.erase(std::unique(current.begin(), current.end()), current.end());
     ring_.clear();
     // All sorted: one merge-like walk through each earlier ring.
@@ -58,6 +108,7 @@ void CrystalMap::MakeRing(int r) {
         ring_.push_back(i32(u32(key)) - 0x40000000);
         ring_.push_back(i32(u32(key >> 32)) - 0x40000000);
     }
+    // The oldest ring's storage serves the next one.
     for (int i = 3; i > 0; i--) recent_[i].swap(recent_[i - 1]);
     recent_[0].swap(current);
 }

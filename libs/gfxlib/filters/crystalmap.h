@@ -8,6 +8,11 @@
 
 #include <vector>
 
+// Ring r of the growth has this many samples at angles 2 pi t / size on a circle of radius 0.75 r.
+int CrystalRingSize(int r);
+// Their offsets in angle order: dx[t] = trunc(cos(2 pi t / size) * 0.75 r), dy[t] the same with sin.
+void CrystalRingSamples(int r, i32* dx, i32* dy);
+
 class CrystalMap {
 public:
     static constexpr u32 kUnclaimed = 0x00FF0000u;
@@ -39,6 +44,9 @@ private:
     // none of the rings before it had.
     std::vector<u64> recent_[4];
     std::vector<i32> ring_;
+    std::vector<u64> sorted_;
+    std::vector<i32> sampleX_, sampleY_;
+    std::vector<size_t> rowStart_;
     int regions_ = -1, w_ = 0, h_ = 0;
     u32 seed_ = 0;
     bool built_ = false;

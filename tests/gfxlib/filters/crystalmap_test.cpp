@@ -12,7 +12,8 @@
 
 namespace {
 
-// The growth as first written: each entry walks its ring, working out every sample's place anew.
+// The growth as first written: each entry walks every sample of its ring, duplicates and samples off
+// the map included.
 std::vector<u32> PlainCrystalMap(int n, int W, int H, u32 seed) {
     std::vector<u32> table(size_t(n + 1) * 3, 0), map(size_t(W) * H, 0);
     table[0] = W / 2;
@@ -22,18 +23,25 @@ std::vector<u32> PlainCrystalMap(int n, int W, int H, u32 seed) {
         table[j * 3] = random.Next(W);
         table[j * 3 + 1] = random.Next(H);
     }
+    std::vector<int> ringX, ringY;
     for (int r = 0;; r++) {
         const int m = 2 + 9 * r;
+        ringX.resize(m);
+        ringY.resize(m);
+        for (int t = 0; t < m; t++) {
+            const double a = 2 * M_PI * t / m;
+            ringX[t] = int(std::cos(a) * (0.75 * r));
+            ringY[t] = int(std::sin(a) * (0.75 * r));
+        }
         bool reset = false;
         for (int j = 1; j <= n; j++) {
             if (table[j * 3 + 2] >= 4) continue;
             bool claimed = false;
             for (int t = 0; t < m; t++) {
-                const double a = 2 * M_PI * t / m;
-                const int x = int(table[j * 3]) + int(std::cos(a) * (0.75 * r));
-                const int y = int(table[j * 3 + 1]) + int(std::sin(a) * (0.75 * r));
-                if (x < 0 || x >= W || y < 0 || y >= H || map[y * W + x]) continue;
-                map[y * W + x] = 3 * j;
+                const int x = int(table[j * 3]) + ringX[t];
+                const int y = int(table[j * 3 + 1]) + ringY[t];
+                if (x < 0 || x >= W || y < 0 || y >= H || map[size_t(y) * W + x]) continue;
+                map[size_t(y) * W + x] = 3 * j;
                 claimed = true;
             }
             if (claimed || r < 6) {
@@ -57,12 +65,51 @@ std::vector<u32> MapOf(const CrystalMap& m) {
 TEST(CrystalMap, MatchesTheSampleBySampleGrowth) {
     const struct {
         int n, w, h;
-    } cases[] = {{100, 10, 10}, {100, 80, 60}, {300, 123, 77},  {1000, 200, 150},
-                 {5, 1, 1},     {100, 1, 200}, {100, 400, 300}, {7, 300, 120}};
+    } cases[] = {// Many points on few pixels, single rows and columns, a single pixel, no regions at all.
+                 {100, 10, 10},
+                 {100, 1, 200},
+                 {100, 200, 1},
+                 {100, 1, 3000},
+                 {100, 2500, 1},
+                 {5, 1, 1},
+                 {0, 9, 7},
+                 {1, 50, 40},
+                 // Few regions on large pictures: rings reach far past the edges.
+                 {2, 1000, 10},
+                 {7, 300, 120},
+                 {100, 400, 300},
+                 {100, 1000, 750},
+                 // Odd sizes, the default count and the largest one.
+                 {100, 80, 60},
+                 {300, 123, 77},
+                 {1000, 200, 150},
+                 {5000, 640, 480},
+                 {10000, 301, 299}};
     CrystalMap map;
     for (const auto& c : cases) {
         ASSERT_TRUE(map.Build(c.n, c.w, c.h, 1111));
         EXPECT_EQ(MapOf(map), PlainCrystalMap(c.n, c.w, c.h, 1111)) << c.n << " " << c.w << "x" << c.h;
+    }
+}
+
+TEST(CrystalMap, RingSamplesTruncateLikeTheirOwnCosineAndSine) {
+    // Every ring a picture of a few thousand pixels reaches, and a few that only huge pictures reach.
+    std::vector<int> rings;
+    for (int r = 0; r <= 1200; r++) rings.push_back(r);
+    for (int r : {2000, 4096, 5003, 12345, 40000}) rings.push_back(r);
+    std::vector<i32> dx, dy;
+    for (int r : rings) {
+        const int m = CrystalRingSize(r);
+        ASSERT_EQ(m, 2 + 9 * r);
+        dx.assign(size_t(m), -1 << 30);
+        dy.assign(size_t(m), -1 << 30);
+        CrystalRingSamples(r, dx.data(), dy.data());
+        int wrong = 0;
+        for (int t = 0; t < m; t++) {
+            const double a = 2 * M_PI * t / m;
+            wrong += dx[t] != int(std::cos(a) * (0.75 * r)) || dy[t] != int(std::sin(a) * (0.75 * r));
+        }
+        ASSERT_EQ(wrong, 0) << "ring " << r;
     }
 }
 
