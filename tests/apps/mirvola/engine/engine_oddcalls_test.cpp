@@ -37,4 +37,27 @@ TEST_F(EngineOddCallsTest, BrushSizesAtTheEndsOfTheRangeMakeNoBrushAndPaintNothi
     EXPECT_NE(client.Pixel("composited", 30, 20), 0xFFFFFFFFu);
 }
 
+TEST(EngineOddCallsAddBrush, ViewsOutsideTheLentMemoryAreRefused) {
+    struct Case {
+        int w, h, pitch, format;
+    } cases[] = {
+        {INT_MAX, 1, 8, 22},       {1, INT_MAX, 8, 22}, {INT_MAX, INT_MAX, INT_MAX, 22},
+        {2, 1, INT_MIN, 22},       {2, 1, -8, 22},      {INT_MIN, 1, 8, 22},
+        {2, INT_MIN, 8, 22},       {0, 0, 0, 22},       {2, 1, 8, INT_MAX},
+        {2, 1, 8, INT_MIN},        {2, 1, 8, -1},       {2, 1, 7, 22},
+        {1 << 29, 1, 1 << 30, 22},
+    };
+    for (const Case& c : cases) {
+        EngineClient client;
+        u32 pixels[2] = {0xFF000000, 0xFFFFFFFF};
+        client.front->RegisterDataSegment(pixels, sizeof pixels, "newbrush", false, true);
+        client.Call(
+            "addbrush",
+            {{"segment", "newbrush"}, {"w", c.w}, {"h", c.h}, {"pitch", c.pitch}, {"colorformat", c.format}});
+        EXPECT_EQ(client.Call("setbrushtype", {{"type", -1}})->GetReturnInt(), 5)
+            << c.w << " " << c.h << " " << c.pitch << " " << c.format;
+        EXPECT_EQ(client.logs.size(), 1u) << c.w << " " << c.h << " " << c.pitch << " " << c.format;
+    }
+}
+
 } // namespace
