@@ -37,6 +37,31 @@ TEST_F(EngineOddCallsTest, BrushSizesAtTheEndsOfTheRangeMakeNoBrushAndPaintNothi
     EXPECT_NE(client.Pixel("composited", 30, 20), 0xFFFFFFFFu);
 }
 
+TEST_F(EngineOddCallsTest, PreviewOpacityIsHeldToTheWholeRange) {
+    struct Case {
+        int opacity;
+        u32 preview; // black filtered over the white picture
+    } cases[] = {
+        {INT_MAX, 0xFF000000}, {1000, 0xFF000000}, {100, 0xFF000000},
+        {0, 0xFFFFFFFF},       {-1, 0xFFFFFFFF},   {INT_MIN, 0xFFFFFFFF},
+    };
+    client.Call("getimageinfo", {{"name", "scaled"}, {"preferredwidth", 30}, {"preferredheight", 20}});
+    for (const Case& c : cases) {
+        client.Call("setopacity", {{"opacity", c.opacity}});
+        // A different parameter text each time, so that the preview is composed anew.
+        const std::string params = "n=" + std::to_string(c.opacity);
+        EXPECT_FALSE(client
+                         .Call("selectfilter", {{"nr", testfilters::kOriginal},
+                                                {"scaled", true},
+                                                {"full", false},
+                                                {"workonresult", false},
+                                                {"paramvalues", params}})
+                         ->GetReturnBool())
+            << c.opacity;
+        EXPECT_EQ(client.Pixel("scaled_filtered", 15, 10), c.preview) << c.opacity;
+    }
+}
+
 TEST(EngineOddCallsAddBrush, ViewsOutsideTheLentMemoryAreRefused) {
     struct Case {
         int w, h, pitch, format;
