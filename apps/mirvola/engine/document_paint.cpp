@@ -1,10 +1,15 @@
 // Painting the filtered image into the picture: stroke segments, fill all, and recomposing what the
 // user sees.
+#include <algorithm>
+
 #include "engine/brushset.h"
 #include "engine/composite.h"
 #include "engine/document.h"
 #include "engine/documenthost.h"
 #include "engine/filterrun.h"
+
+// Beyond what the largest brush that can be made reaches from the image's edge.
+static constexpr i64 kMaxSlackReach = i64(1) << 20;
 
 void Document::Recomposite(const IntRect& rect) {
     if (rect.w < 0 || (!preview && !stroke.HasMask())) return;
@@ -85,9 +90,10 @@ void Document::UpdateBrush() {
     if (!host) return;
     stroke.SetBrush(host->GetBrushes().MakeForEngine(brushType, brushSize, opacity));
     // The masks never need slack beyond where a clamped dab of this brush can reach.
-    const i32 reach = 2 * brushSize + 2;
-    stroke.SetSlackLimit(
-        IntRect(-reach, -reach, i32(original.width) + 2 * reach, i32(original.height) + 2 * reach));
+    // Kept in 64 bits and capped so that no brush size, however odd, wraps the limit.
+    const i64 reach = std::clamp<i64>(2 * i64(brushSize) + 2, 2, kMaxSlackReach);
+    stroke.SetSlackLimit(IntRect(i32(-reach), i32(-reach), i32(i64(original.width) + 2 * reach),
+                                 i32(i64(original.height) + 2 * reach)));
 }
 
 void Document::ResetStroke(bool copy) {

@@ -1,5 +1,7 @@
 // The engine's painting functions: strokes, fill all, and the brush, opacity and blend choices that
 // it keeps for every document.
+#include <climits>
+
 #include "engine/blendmodelist.h"
 #include "engine/document.h"
 #include "engine/engine.h"
@@ -56,7 +58,9 @@ RpcArgs* EngineSetBlendMode(const RpcArgs& args) {
 
 RpcArgs* EngineSetBrushSize(const RpcArgs& args) {
     Engine& engine = *Engine::Instance;
-    engine.brushSize = args.GetInt("size") + 1;
+    // Saturates: the largest size the front end can send must not wrap to a negative one.
+    const int size = args.GetInt("size");
+    engine.brushSize = size < INT_MAX ? size + 1 : INT_MAX;
     if (Document* doc = engine.GetDocument()) doc->SetBrushSize(engine.brushSize);
     return RpcMakeReturnVoid();
 }

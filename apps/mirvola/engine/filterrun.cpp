@@ -4,6 +4,7 @@
 #include "gfxlib/blend.h"
 #include "image/pixelformats.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -52,7 +53,8 @@ bool FilterRunner::FilterScaled(const FilterSetting& setting, bool workOnResult,
         }
     }
 
-    const int weight = opacity * 255 / 100;
+    // Widened and held to 0..255 so that any percentage the front end sends stays a weight.
+    const int weight = int(std::clamp(i64(opacity) * 255 / 100, i64(0), i64(255)));
     const u32 n = scaled->width;
     for (u32 y = 0; y < scaled->height; y++) {
         const i32 row = i32(y);
