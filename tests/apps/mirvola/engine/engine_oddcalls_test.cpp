@@ -62,6 +62,29 @@ TEST_F(EngineOddCallsTest, PreviewOpacityIsHeldToTheWholeRange) {
     }
 }
 
+TEST_F(EngineOddCallsTest, BrushLentBeforeTheBrushChangesIsNotLeftDangling) {
+    client.Call("setbrushsize", {{"size", 9}});
+    auto brush = client.Call("getbrush");
+    ASSERT_EQ(brush->GetResultInt("w"), 10);
+    // The brush is rebuilt before the front end collects what it was lent.
+    client.Call("setbrushsize", {{"size", 99}});
+    // What was lent is still the brush that was answered, whole and readable.
+    ASSERT_TRUE(client.front->MapDataSegment("brushdata"));
+    const u32 size = client.front->GetDataSegmentSize("brushdata");
+    EXPECT_EQ(size, u32(10 * brush->GetResultInt("pitch")));
+    const u8* pixels = static_cast<const u8*>(client.front->GetDataSegmentPointer("brushdata"));
+    u32 sum = 0;
+    for (u32 i = 0; i < size; ++i) sum += pixels[i];
+    EXPECT_GT(sum, 0u);
+    client.front->UnmapDataSegment("brushdata");
+    // The next brush is lent over the new size.
+    auto next = client.Call("getbrush");
+    EXPECT_EQ(next->GetResultInt("w"), 100);
+    ASSERT_TRUE(client.front->MapDataSegment("brushdata"));
+    EXPECT_EQ(client.front->GetDataSegmentSize("brushdata"), u32(100 * next->GetResultInt("pitch")));
+    client.front->UnmapDataSegment("brushdata");
+}
+
 TEST(EngineOddCallsAddBrush, ViewsOutsideTheLentMemoryAreRefused) {
     struct Case {
         int w, h, pitch, format;
