@@ -61,6 +61,9 @@ public:
     int blendIndex = 0;
     u32 undoBudget = kUndoBudget;
     u32 undoMinimum = kUndoMinimum;
+    // The copy of the brush lent to the front end as "brushdata": the brush set rebuilds its own
+    // brush on every size, type or opacity change, which must not free memory the front end holds.
+    KelImage lentBrush;
 
 private:
     BrushSet brushes;

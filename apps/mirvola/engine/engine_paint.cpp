@@ -100,13 +100,16 @@ RpcArgs* EngineGetBrush(const RpcArgs&) {
         if (peer && peer->IsDataSegmentMapped(kBrushSegment)) peer->UnmapDataSegment(kBrushSegment);
         if (connection->FindDataSegment(kBrushSegment) >= 0) connection->UnregisterDataSegment(kBrushSegment);
     }
-    connection->RegisterDataSegment(brush.pixels, brush.height * u32(brush.stride), kBrushSegment, false,
-                                    true);
+    // Replaced only once nothing is lent over the old copy any more.
+    KelImage& lent = engine.lentBrush;
+    if (!lent.CopyFrom(brush)) lent.Free();
+    connection->RegisterDataSegment(lent.pixels, lent.pixels ? lent.height * u32(lent.stride) : 0,
+                                    kBrushSegment, false, true);
     RpcArgs* answer = RpcMakeReturnBool(true);
     answer->SetString("segment", kBrushSegment);
-    answer->SetInt("w", int(brush.width));
-    answer->SetInt("h", int(brush.height));
-    answer->SetInt("pitch", brush.stride);
+    answer->SetInt("w", lent.pixels ? int(lent.width) : 0);
+    answer->SetInt("h", lent.pixels ? int(lent.height) : 0);
+    answer->SetInt("pitch", lent.pixels ? lent.stride : 0);
     answer->SetInt("colorformat", int(brush.format));
     return answer;
 }

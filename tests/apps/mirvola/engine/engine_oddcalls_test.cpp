@@ -62,6 +62,58 @@ TEST_F(EngineOddCallsTest, PreviewOpacityIsHeldToTheWholeRange) {
     }
 }
 
+TEST_F(EngineOddCallsTest, BrushLentBeforeTheBrushChangesIsNotLeftDangling) {
+    client.Call("setbrushsize", {{"size", 9}});
+    auto brush = client.Call("getbrush");
+    ASSERT_EQ(brush->GetResultInt("w"), 10);
+    // The brush is rebuilt before the front end collects what it was lent.
+    client.Call("setbrushsize", {{"size", 99}});
+    // What was lent is still the brush that was answered, whole and readable.
+    ASSERT_TRUE(client.front->MapDataSegment("brushdata"));
+    const u32 size = client.front->GetDataSegmentSize("brushdata");
+    EXPECT_EQ(size, u32(10 * brush->GetResultInt("pitch")));
+    const u8* pixels = static_cast<const u8*>(client.front->GetDataSegmentPointer("brushdata"));
+    u32 sum = 0;
+    for (u32 i = 0; i < size; ++i) sum += pixels[i];
+    EXPECT_GT(sum, 0u);
+    client.front->UnmapDataSegment("brushdata");
+    // The next brush is lent over the new size.
+    auto next = client.Call("getbrush");
+    EXPECT_EQ(next->GetResultInt("w"), 100);
+    ASSERT_TRUE(client.front->MapDataSegment("brushdata"));
+    EXPECT_EQ(client.front->GetDataSegmentSize("brushdata"), u32(100 * next->GetResultInt("pitch")));
+    client.front->UnmapDataSegment("brushdata");
+}
+
+TEST_F(EngineOddCallsTest, MappedImagesStayValidThroughEveryEdit) {
+    const char* names[] = {"original", "filtered", "composited", "result"};
+    const u8* mapped[4];
+    u32 sizes[4];
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_TRUE(client.front->MapDataSegment(names[i])) << names[i];
+        mapped[i] = static_cast<const u8*>(client.front->GetDataSegmentPointer(names[i]));
+        sizes[i] = client.front->GetDataSegmentSize(names[i]);
+    }
+    client.Dab(30, 20);
+    client.Call("consolidate");
+    client.Call("clearcanvas");
+    client.Call("fillall", {{"invert", false}, {"supmakedirty", false}, {"hard", true}});
+    client.Call("consolidate");
+    client.SelectFull(testfilters::kOriginal, "n=1", true);
+    for (int i = 0; i < 6; ++i) client.Call("undo");
+    for (int i = 0; i < 6; ++i) client.Call("redo");
+    client.Call("selectpreview", {{"preview", true}});
+    client.Call("switchundostack", {{"stack", 0}, {"clear", true}});
+    for (int i = 0; i < 4; ++i) {
+        // Still the memory the engine paints: every byte readable, the same block it answers now.
+        EXPECT_EQ(client.front->GetDataSegmentPointer(names[i]), mapped[i]) << names[i];
+        u32 sum = 0;
+        for (u32 b = 0; b < sizes[i]; ++b) sum += mapped[i][b];
+        EXPECT_GT(sum, 0u) << names[i];
+        client.front->UnmapDataSegment(names[i]);
+    }
+}
+
 TEST(EngineOddCallsAddBrush, ViewsOutsideTheLentMemoryAreRefused) {
     struct Case {
         int w, h, pitch, format;
