@@ -72,8 +72,9 @@ void CrystalRingSamples(int r, i32* dx, i32* dy) {
 // A cell that an entry's ring touched is never 0 again (or lies outside the map), so touching it once
 // more, in the same ring or a later one, can neither claim it nor count as a claim: each ring keeps only
 // the offsets that no earlier ring had, and the order within a ring does not matter because one entry
-// claims every free cell it touches. A truncated sample of ring r lies less than 1.5 pixels inside
-// its circle, and the circles are 0.75 apart, so only the last three rings can share offsets with it.
+// claims every free cell it touches. Truncation moves a sample toward the centre by less than sqrt 2
+// in all, never outward, and the circles are 0.75 apart, so only the ring just before can share
+// offsets with this one. (Keeping a repeated offset would only cost a wasted test, never a claim.)
 void CrystalMap::MakeRing(int r) {
     const int m = CrystalRingSize(r);
     sampleX_.resize(size_t(m));
@@ -95,22 +96,17 @@ void CrystalMap::MakeRing(int r) {
             std::sort(current.begin() + long(begin), current.begin() + long(rowStart_[i]));
     current.erase(std::unique(current.begin(), current.end()), current.end());
     ring_.clear();
-    // All sorted: one merge-like walk through each earlier ring.
-    size_t at[4] = {0, 0, 0, 0};
+    // Both sorted: one merge-like walk through the ring before.
+    const u64* earlier = previous_.data();
+    const u64* const earlierEnd = earlier + previous_.size();
     for (u64 key : current) {
-        bool seen = false;
-        for (int k = 0; k < 4; k++) {
-            const std::vector<u64>& earlier = recent_[k];
-            while (at[k] < earlier.size() && earlier[at[k]] < key) at[k]++;
-            seen |= at[k] < earlier.size() && earlier[at[k]] == key;
-        }
-        if (seen) continue;
+        while (earlier != earlierEnd && *earlier < key) earlier++;
+        if (earlier != earlierEnd && *earlier == key) continue;
         ring_.push_back(i32(u32(key)) - 0x40000000);
         ring_.push_back(i32(u32(key >> 32)) - 0x40000000);
     }
-    // The oldest ring's storage serves the next one.
-    for (int i = 3; i > 0; i--) recent_[i].swap(recent_[i - 1]);
-    recent_[0].swap(current);
+    // The ring before's storage serves the next one.
+    previous_.swap(current);
 }
 
 bool CrystalMap::Build(int regions, int w, int h, u32 seed) {
@@ -144,7 +140,7 @@ bool CrystalMap::Build(int regions, int w, int h, u32 seed) {
     u32* points = points_.data();
     u64* taken = taken_.data();
     const size_t stride = TakenStride(w);
-    for (std::vector<u64>& earlier : recent_) earlier.clear();
+    previous_.clear();
     for (int r = 0;; r++) {
         MakeRing(r);
         const i32* ring = ring_.data();

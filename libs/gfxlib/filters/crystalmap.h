@@ -40,9 +40,9 @@ private:
     // One bit per map cell, set once the cell is claimed: the growth mostly tests cells that are already
     // taken, and this is small enough to stay in cache where the map is not.
     std::vector<u64> taken_;
-    // The sample offsets of the last rings, packed and sorted, and the offsets of the current ring that
-    // none of the rings before it had.
-    std::vector<u64> recent_[4];
+    // The sample offsets of the ring before, packed and sorted, and the offsets of the current ring that
+    // it did not have.
+    std::vector<u64> previous_;
     std::vector<i32> ring_;
     std::vector<u64> sorted_;
     std::vector<i32> sampleX_, sampleY_;
