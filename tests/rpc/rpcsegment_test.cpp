@@ -28,6 +28,23 @@ protected:
     void TearDown() override { delete front; }
 
 public:
+    // One row state of segment "x" on each end, for the lock and unlock check tables.
+    struct RowCase {
+        bool frontRow;
+        u32 frontFlags;
+        bool engineRow;
+        u32 engineFlags;
+        const char* message;
+    };
+    void ArrangeRows(const RowCase& c) {
+        if (c.engineRow) engine.RegisterDataSegment(pixels, 1, "x", false, false);
+        if (c.frontRow) {
+            front->RegisterDataSegment(pixels, 1, "x", false, false);
+            front->SetFlags("x", c.frontFlags);
+        }
+        if (c.engineRow) engine.SetFlags("x", c.engineFlags);
+    }
+
     TamperedConnection engine;
     TamperedConnection* front = nullptr;
     unsigned char pixels[64];
@@ -178,13 +195,7 @@ TEST_F(RpcSegmentTest, LockChecksRunInOrder) {
     testing::FLAGS_gtest_death_test_style = "threadsafe";
     // Each case breaks one check and, where it can, every later one too, so only the order picks the
     // message. Flags are set on the front end's mapping row and on the engine's row of "x".
-    struct Case {
-        bool frontRow;
-        u32 frontFlags;
-        bool engineRow;
-        u32 engineFlags;
-        const char* message;
-    } cases[] = {
+    const RowCase cases[] = {
         {false, 0, true, kMapped, "Could not lock datasegment x via RPC, it doesn't exist"},
         {true, kFromPeer | kLocked, false, 0, "RPC Datasegment x locked while it was already locked"},
         {true, kFromPeer, false, 0, "RPC Datasegment x locked while it was not mapped"},
@@ -195,15 +206,10 @@ TEST_F(RpcSegmentTest, LockChecksRunInOrder) {
          "RPC Datasegment x locked while it was already locked, but it wasn't locked locally, this is an RPC "
          "bug"},
     };
-    for (const Case& c : cases) {
+    for (const RowCase& c : cases) {
         EXPECT_FATAL(
             {
-                if (c.engineRow) engine.RegisterDataSegment(pixels, 1, "x", false, false);
-                if (c.frontRow) {
-                    front->RegisterDataSegment(pixels, 1, "x", false, false);
-                    front->SetFlags("x", c.frontFlags);
-                }
-                if (c.engineRow) engine.SetFlags("x", c.engineFlags);
+                ArrangeRows(c);
                 front->LockDataSegment("x");
             },
             c.message);
@@ -212,13 +218,7 @@ TEST_F(RpcSegmentTest, LockChecksRunInOrder) {
 
 TEST_F(RpcSegmentTest, UnlockChecksRunInOrder) {
     testing::FLAGS_gtest_death_test_style = "threadsafe";
-    struct Case {
-        bool frontRow;
-        u32 frontFlags;
-        bool engineRow;
-        u32 engineFlags;
-        const char* message;
-    } cases[] = {
+    const RowCase cases[] = {
         {false, 0, true, kMapped | kLocked, "Could not unlock datasegment x via RPC, it doesn't exist"},
         {true, kFromPeer, false, 0, "RPC Datasegment x unlocked while it was not locked"},
         {true, kFromPeer | kLocked, false, 0, "RPC Datasegment x unlocked while it was not mapped"},
@@ -228,15 +228,10 @@ TEST_F(RpcSegmentTest, UnlockChecksRunInOrder) {
         {true, kFromPeer | kMapped | kLocked, true, kMapped,
          "RPC Datasegment x unlocked while it was not locked, but it was locked locally, this is an rpc bug"},
     };
-    for (const Case& c : cases) {
+    for (const RowCase& c : cases) {
         EXPECT_FATAL(
             {
-                if (c.engineRow) engine.RegisterDataSegment(pixels, 1, "x", false, false);
-                if (c.frontRow) {
-                    front->RegisterDataSegment(pixels, 1, "x", false, false);
-                    front->SetFlags("x", c.frontFlags);
-                }
-                if (c.engineRow) engine.SetFlags("x", c.engineFlags);
+                ArrangeRows(c);
                 front->UnlockDataSegment("x");
             },
             c.message);
