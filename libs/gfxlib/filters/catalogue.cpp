@@ -1,0 +1,39 @@
+// The only file that knows every filter header.
+#include "gfxlib/filters/catalogue.h"
+
+#include "gfxlib/filterdescription.h"
+#include "gfxlib/filters/canvas.h"
+#include "gfxlib/filters/crystallize.h"
+#include "gfxlib/filters/gather.h"
+#include "gfxlib/filters/none.h"
+#include "gfxlib/filters/pixelplot.h"
+#include "gfxlib/filters/usergather.h"
+#include "gfxlib/filters/userpixelplot.h"
+
+namespace {
+
+template <class F> constexpr CatalogueFilter Row() {
+    return {F::FilterDescriptionText, F::Factory};
+}
+
+const CatalogueFilter kRows[] = {
+    Row<Mer_None>(),
+    Row<FilterUserGather>(),
+    Row<FilterGather>(),
+    Row<FilterUserPixelPlot>(),
+    Row<FilterPixelPlot>(),
+    Row<FilterPixelCrystalize>(),
+    Row<Mer_Canvas>(),
+};
+
+} // namespace
+
+std::span<const CatalogueFilter> FilterCatalogue() {
+    return kRows;
+}
+
+const CatalogueFilter* FindCatalogueFilter(i32 id) {
+    for (const CatalogueFilter& row : kRows)
+        if (FilterDescription(row.record).id == id) return &row;
+    return nullptr;
+}
