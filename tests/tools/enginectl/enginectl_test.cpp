@@ -9,7 +9,8 @@
 #include <set>
 #include <string>
 
-#include "engine/engine_functions.h"
+#include "common/rpcsignatures.h"
+#include "engine/functions/engine_functions.h"
 #include "enginectl.h"
 
 namespace {
