@@ -28,7 +28,7 @@ protected:
         return true;
     }
 
-    ScratchDir dir;
+    TempDir dir;
     RecordingHost host;
 };
 
@@ -72,9 +72,9 @@ TEST_F(DocumentTest, OneRowImageReportsProgressInRange) {
 }
 
 TEST_F(DocumentTest, LoadFailuresSayWhy) {
-    const std::string garbage = dir.File("garbage.png");
+    const std::string garbage = dir.Path("garbage.png");
     WriteFileBytes(garbage, std::vector<u8>(300, 0x41));
-    const std::string truncated = dir.File("cut.png");
+    const std::string truncated = dir.Path("cut.png");
     {
         const std::string whole = MakePatternPng(dir, "whole.png", 200, 200);
         std::vector<u8> bytes = ReadFileBytes(whole);
@@ -82,14 +82,14 @@ TEST_F(DocumentTest, LoadFailuresSayWhy) {
         WriteFileBytes(truncated, bytes);
     }
     // 60000 x 60000 pixels would be 13 GiB of ARGB32.
-    const std::string huge = dir.File("huge.png");
+    const std::string huge = dir.Path("huge.png");
     WriteFileBytes(huge, PngHeaderOnly(60000, 60000));
 
     struct Case {
         std::string path;
         const char* expected; // part of some logged message
     } cases[] = {
-        {dir.File("missing.png"), "Could not open file '"},
+        {dir.Path("missing.png"), "Could not open file '"},
         {garbage, "not an image in a format this program reads"},
         {truncated, "Could not read all of file '"},
         // The codec refuses the size before anything is allocated.
@@ -208,7 +208,7 @@ TEST_F(DocumentTest, SaveWritesThePictureAsShown) {
     doc->Composited().SetPixel(3, 4, 0x1234567);
     doc->SetNeedsSave(true);
     host.progress.clear();
-    const std::string out = dir.File("out.png");
+    const std::string out = dir.Path("out.png");
     ASSERT_TRUE(doc->Save(out.c_str(), "PNG")) << host.AllLogs();
     EXPECT_FALSE(doc->NeedsSave());
     EXPECT_EQ(doc->GetFileName(), String(out.c_str()));
@@ -230,12 +230,12 @@ TEST_F(DocumentTest, SaveOfAGreySourceIsInColour) {
     KelImage grey(8, 8, PF_GRAY8);
     for (u32 y = 0; y < 8; ++y)
         for (u32 x = 0; x < 8; ++x) grey.Row(i32(y))[x] = u8(x * 30);
-    const std::string in = dir.File("grey.png");
+    const std::string in = dir.Path("grey.png");
     ASSERT_TRUE(WriteImageFile(in, "png", grey));
     auto doc = Open(in);
     doc->Composited().Fill(0xFFC01020);
     for (const char* format : {"png", "bmp", "tga", "jpg"}) {
-        const std::string out = dir.File(std::string("colour.") + format);
+        const std::string out = dir.Path(std::string("colour.") + format);
         ASSERT_TRUE(doc->Save(out.c_str(), format)) << format << host.AllLogs();
         std::unique_ptr<KelImage> native(LoadKelImageFromFile(out.c_str(), nullptr, 0));
         ASSERT_TRUE(native);
@@ -261,7 +261,7 @@ TEST_F(DocumentTest, IccProfileGoesOnlyWhereItStillFits) {
         ImageInfo extras;
         const std::vector<u8> profile = MakeIccProfile(c.space);
         extras.SetIccProfile(profile.data(), u32(profile.size()), "test");
-        const std::string in = dir.File(std::string("icc-") + (c.kept ? "rgb" : "grey") + ".jpg");
+        const std::string in = dir.Path(std::string("icc-") + (c.kept ? "rgb" : "grey") + ".jpg");
         ASSERT_TRUE(WriteImageFile(in, "jpg", source, &extras));
         auto doc = Open(in);
         ASSERT_TRUE(doc->GetImageDescription()->iccProfile) << c.space;
@@ -284,11 +284,11 @@ TEST_F(DocumentTest, SaveFailuresLeaveEverythingAsItWas) {
         const char* format;
         std::string message;
     } cases[] = {
-        {dir.File("out.xyz"), "xyz", "Could not find a suitable encoder for format 'xyz'."},
+        {dir.Path("out.xyz"), "xyz", "Could not find a suitable encoder for format 'xyz'."},
         // GIF is read but never written.
-        {dir.File("out.gif"), "gif", "Could not find a suitable encoder for format 'gif'."},
-        {dir.File("no/such/folder/out.png"), "png",
-         "Could not create file '" + dir.File("no/such/folder/out.png") + "'."},
+        {dir.Path("out.gif"), "gif", "Could not find a suitable encoder for format 'gif'."},
+        {dir.Path("no/such/folder/out.png"), "png",
+         "Could not create file '" + dir.Path("no/such/folder/out.png") + "'."},
     };
     for (const Case& c : cases) {
         host.logs.clear();

@@ -1,16 +1,15 @@
-// Helpers of the document and engine tests: a scratch folder, image files made in the test through
-// the codecs, and a document host on a real connection pair that records what it is told.
+// Helpers of the document and engine tests: image files made in the test through the codecs, and a
+// document host on a real connection pair that records what it is told.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "../../../../support/tempdir.h"
 #include "engine/document/documenthost.h"
 #include "engine/paint/brushset.h"
 #include "image/kelimage.h"
@@ -24,24 +23,6 @@
 inline void EnsureCodecs() {
     if (GetCodecCount() == 0) RegisterAllCodecs();
 }
-
-class ScratchDir {
-public:
-    ScratchDir() {
-        char pattern[] = "/tmp/mirelle-engine-XXXXXX";
-        path_ = mkdtemp(pattern);
-    }
-    ~ScratchDir() { std::filesystem::remove_all(path_); }
-    std::string File(const std::string& name) const { return path_ + "/" + name; }
-    std::vector<std::string> Names() const {
-        std::vector<std::string> names;
-        for (auto& e : std::filesystem::directory_iterator(path_)) names.push_back(e.path().filename());
-        return names;
-    }
-
-private:
-    std::string path_;
-};
 
 inline std::vector<u8> ReadFileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -74,10 +55,10 @@ inline bool WriteImageFile(const std::string& path, const char* extension, const
 }
 
 // A colour PNG of the pattern.
-inline std::string MakePatternPng(const ScratchDir& dir, const std::string& name, u32 w, u32 h) {
+inline std::string MakePatternPng(const TempDir& dir, const std::string& name, u32 w, u32 h) {
     KelImage image(w, h, PF_ARGB32);
     FillPattern(image);
-    const std::string path = dir.File(name);
+    const std::string path = dir.Path(name);
     EXPECT_TRUE(WriteImageFile(path, "png", image));
     return path;
 }

@@ -2,6 +2,8 @@
 #include "engine/filters/filterrun.h"
 #include "engine/presets/presets.h"
 
+#include "../../../../support/filtertable.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -10,85 +12,12 @@
 
 namespace {
 
-// The program's filters in their fixed order: number, display name, description id and the name
-// in the description record.
-struct ListedFilter {
-    int nr;
-    const char* name;
-    int id;
-    const char* recordName;
-};
-
-const ListedFilter kFilterOrder[] = {
-    {0, "Original", 0x9000, "Original"},
-    {1, "Aquarel", 0x1041, "Gather"},
-    {2, "Sketch", 0x1011, "Sketch"},
-    {3, "Cartoonify", 0x103F, "Cartoonify"},
-    {4, "Negative", 0x1017, "Negative"},
-    {5, "Bleed", 0x5325, "_Bleed"},
-    {6, "Impressionism", 0x5360, "_Painterly"},
-    {7, "Oil painting", 0x5350, "_Aquarel"},
-    {8, "Screening", 0x5332, "_Screening"},
-    {9, "Texturize", 0x5328, "_ApplyTexture"},
-    {10, "Watercolor", 0x5351, "_WaterColor"},
-    {11, "Paper drawing", 0x9030, "Paper Drawing"},
-    {12, "Crayon", 0x100A, "Lines"},
-    {13, "Embroidery", 0x101E, "Negative"},
-    {14, "Crystallize", 0x100C, "Crystallize"},
-    {15, "Color boost", 0x1002, "Color boost"},
-    {16, "Fine sketch", 0xAF21, "Fine Sketch"},
-    {17, "Acid", 0x1031, "Acid"},
-    {18, "Age", 0xCF00, "Age"},
-    {19, "Dilation", 0x9728, "Maximum"},
-    {20, "Duotone", 0x1030, "Duotone"},
-    {21, "Erosion", 0x9720, "Minimum"},
-    {22, "Frames and Edges", 0x9250, "Frames"},
-    {23, "Film black & white", 0x9140, "Film black & white"},
-    {24, "Fur", 0x5338, "_Dust"},
-    {25, "Fuzzy smooth", 0x1A120, "Fuzzy Smooth"},
-    {26, "Gaussian blur", 0x9320, "Gaussian Blur"},
-    {27, "Glow", 0x1A370, "Glow"},
-    {28, "Horizontal blur", 0x1A410, "Horizontal Blur"},
-    {29, "Kaleidoscope", 0x1034, "Geo Kaleidoscope"},
-    {30, "Metal surface", 0x1A4B8, "Metal Surface"},
-    {31, "Photo tone", 0x1004, "Colorize"},
-    {32, "Pinch", 0x1A210, "Distortion - Pinch"},
-    {33, "Ripple", 0x1A230, "Distortion - Ripple"},
-    {34, "Solarize", 0x1032, "Solarize"},
-    {35, "Sparkle", 0x1A420, "Sparkle"},
-    {36, "Splash", 0x1A110, "Splash"},
-    {37, "Supertwirl", 0x1A1B0, "Supertwirl"},
-    {38, "Threshold", 0x1033, "Threshold"},
-    {39, "Twirl", 0x1A220, "Distortion - Twirl"},
-    {40, "Vertical blur", 0x1A418, "Vertical Blur"},
-    {41, "Vortex", 0x1A1C8, "Vortex"},
-    {42, "Water", 0x1A200, "Distortion - Water"},
-    {43, "Accentuate", 0x9330, "Unsharp Mask"},
-    {44, "Charcoal", 0x100F, "Sketch Combine"},
-    {45, "Radial Blur", 0x532C, "Radial Blur"},
-    {46, "Shredder", 0x532A, "Shredder"},
-    {47, "Haze", 0x5324, "_Glow"},
-    {48, "Partial Threshold", 0x5340, "_Partial Threshold"},
-    {49, "Dither", 0x5331, "_Dither"},
-    {50, "Glitter", 0x5337, "_Sparklez"},
-    {51, "Oil stains", 0x5357, "_Wicked"},
-    {52, "Twirlies", 0x5354, "_Twirlies"},
-    {53, "Overbright", 0x5355, "_OverBright"},
-    {54, "Canvas", 0x9006, "Canvas"},
-};
-
-const ListedFilter* FindListed(const char* name) {
-    for (const ListedFilter& f : kFilterOrder)
-        if (std::string(f.name) == name) return &f;
-    return nullptr;
-}
-
 TEST(BuiltinFilters, RegisteredInTheProgramsOrderWithTheirOwnRecords) {
     FilterCatalog catalog;
     ASSERT_GT(catalog.GetFilterCount(), 0);
     int previous = -1;
     for (int nr = 0; nr < catalog.GetFilterCount(); nr++) {
-        const ListedFilter* listed = FindListed(catalog.GetFilterName(nr));
+        const ListedFilter* listed = FindListedFilter(catalog.GetFilterName(nr));
         ASSERT_NE(listed, nullptr) << catalog.GetFilterName(nr);
         EXPECT_GT(listed->nr, previous) << listed->name;
         previous = listed->nr;
@@ -99,7 +28,7 @@ TEST(BuiltinFilters, RegisteredInTheProgramsOrderWithTheirOwnRecords) {
     }
     // Once every filter is in, the numbers are the program's own.
     if (catalog.GetFilterCount() == 55) {
-        for (const ListedFilter& f : kFilterOrder) EXPECT_EQ(catalog.FindFilter(f.id), f.nr) << f.name;
+        for (const ListedFilter& f : kListedFilters) EXPECT_EQ(catalog.FindFilter(f.id), f.nr) << f.name;
     }
 }
 

@@ -9,7 +9,7 @@ namespace {
 
 class EngineDocumentTest : public testing::Test {
 protected:
-    ScratchDir dir;
+    TempDir dir;
     EngineClient client;
 };
 
@@ -55,9 +55,9 @@ TEST_F(EngineDocumentTest, FailedOpenKeepsTheOpenDocumentAndItsSegments) {
     ASSERT_TRUE(client.Open(path));
     client.front->MapDataSegment("original");
     const void* pixels = client.front->GetDataSegmentPointer("original");
-    const std::string garbage = dir.File("garbage.jpg");
+    const std::string garbage = dir.Path("garbage.jpg");
     WriteFileBytes(garbage, std::vector<u8>(100, 7));
-    for (const std::string& bad : {dir.File("missing.png"), garbage}) {
+    for (const std::string& bad : {dir.Path("missing.png"), garbage}) {
         client.logs.clear();
         EXPECT_FALSE(client.Open(bad));
         EXPECT_FALSE(client.logs.empty()) << bad;
@@ -91,7 +91,7 @@ TEST_F(EngineDocumentTest, SaveAnswersAndFormats) {
     ASSERT_TRUE(client.Open(path));
     client.Call("fillall", {{"invert", false}, {"supmakedirty", false}, {"hard", true}});
     EXPECT_TRUE(client.Call("needsave")->GetReturnBool());
-    const std::string out = dir.File("out.tga");
+    const std::string out = dir.Path("out.tga");
     EXPECT_TRUE(client.Call("savedocument", {{"name", out}, {"format", "tga"}})->GetReturnBool());
     EXPECT_FALSE(client.Call("needsave")->GetReturnBool());
     EXPECT_EQ(client.Call("getdefaultsaveformat")->GetReturnString(), std::string("tga"));
@@ -109,7 +109,7 @@ TEST_F(EngineDocumentTest, SaveAnswersAndFormats) {
 
     client.logs.clear();
     EXPECT_FALSE(
-        client.Call("savedocument", {{"name", dir.File("x.gif")}, {"format", "gif"}})->GetReturnBool());
+        client.Call("savedocument", {{"name", dir.Path("x.gif")}, {"format", "gif"}})->GetReturnBool());
     ASSERT_EQ(client.logs.size(), 1u);
     EXPECT_EQ(client.logs[0], "Could not find a suitable encoder for format 'gif'.");
 }

@@ -11,7 +11,7 @@ class EngineFiltersTest : public testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(client.Open(MakeSolidJpeg(dir, "black.jpg", 64, 48, 0xFF000000))); }
 
-    ScratchDir dir;
+    TempDir dir;
     EngineClient client;
 };
 

@@ -15,7 +15,7 @@ protected:
         ASSERT_FALSE(client.SelectFull(testfilters::kOriginal, ""));
     }
 
-    ScratchDir dir;
+    TempDir dir;
     EngineClient client;
 };
 

@@ -20,7 +20,7 @@ protected:
         ASSERT_FALSE(client.SelectFull(testfilters::kOriginal, ""));
     }
 
-    ScratchDir dir;
+    TempDir dir;
     EngineClient client;
 };
 
@@ -57,7 +57,7 @@ TEST_F(EnginePaintTest, OpenFilterStrokeUndoRedoFillSave) {
     client.Call("selectpreview", {{"preview", false}});
     EXPECT_EQ(client.Pixel("composited", 10, 10), 0xFF808080u);
 
-    const std::string out = dir.File("out.png");
+    const std::string out = dir.Path("out.png");
     ASSERT_TRUE(client.Call("savedocument", {{"name", out}, {"format", "png"}})->GetReturnBool());
     std::unique_ptr<KelImage> back(LoadKelImageFromFile(out.c_str(), nullptr, PF_ARGB32));
     ASSERT_TRUE(back);

@@ -130,10 +130,10 @@ public:
 };
 
 // A JPEG of one colour, which the codec gives back exactly.
-inline std::string MakeSolidJpeg(const ScratchDir& dir, const std::string& name, u32 w, u32 h, u32 argb) {
+inline std::string MakeSolidJpeg(const TempDir& dir, const std::string& name, u32 w, u32 h, u32 argb) {
     KelImage image(w, h, PF_ARGB32);
     image.Fill(argb);
-    const std::string path = dir.File(name);
+    const std::string path = dir.Path(name);
     EXPECT_TRUE(WriteImageFile(path, "jpg", image));
     return path;
 }

@@ -1,5 +1,7 @@
 #include "engine/presets/presets.h"
 
+#include "../../../../support/filtertable.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -8,84 +10,18 @@
 
 namespace {
 
-struct FilterPresets {
-    int nr;
-    const char* name;
-    u32 id;
-    u32 presets;
-};
-
-// Every registered filter in filter order with the number of presets it registers.
-const FilterPresets kFilters[] = {
-    {0, "Original", 0x9000, 0},
-    {1, "Aquarel", 0x1041, 9},
-    {2, "Sketch", 0x1011, 8},
-    {3, "Cartoonify", 0x103F, 5},
-    {4, "Negative", 0x1017, 7},
-    {5, "Bleed", 0x5325, 7},
-    {6, "Impressionism", 0x5360, 4},
-    {7, "Oil painting", 0x5350, 7},
-    {8, "Screening", 0x5332, 7},
-    {9, "Texturize", 0x5328, 7},
-    {10, "Watercolor", 0x5351, 7},
-    {11, "Paper drawing", 0x9030, 7},
-    {12, "Crayon", 0x100A, 6},
-    {13, "Embroidery", 0x101E, 6},
-    {14, "Crystallize", 0x100C, 9},
-    {15, "Color boost", 0x1002, 6},
-    {16, "Fine sketch", 0xAF21, 5},
-    {17, "Acid", 0x1031, 11},
-    {18, "Age", 0xCF00, 6},
-    {19, "Dilation", 0x9728, 3},
-    {20, "Duotone", 0x1030, 12},
-    {21, "Erosion", 0x9720, 3},
-    {22, "Frames and Edges", 0x9250, 12},
-    {23, "Film black & white", 0x9140, 10},
-    {24, "Fur", 0x5338, 7},
-    {25, "Fuzzy smooth", 0x1A120, 6},
-    {26, "Gaussian blur", 0x9320, 3},
-    {27, "Glow", 0x1A370, 8},
-    {28, "Horizontal blur", 0x1A410, 3},
-    {29, "Kaleidoscope", 0x1034, 4},
-    {30, "Metal surface", 0x1A4B8, 3},
-    {31, "Photo tone", 0x1004, 17},
-    {32, "Pinch", 0x1A210, 6},
-    {33, "Ripple", 0x1A230, 4},
-    {34, "Solarize", 0x1032, 3},
-    {35, "Sparkle", 0x1A420, 4},
-    {36, "Splash", 0x1A110, 4},
-    {37, "Supertwirl", 0x1A1B0, 4},
-    {38, "Threshold", 0x1033, 6},
-    {39, "Twirl", 0x1A220, 5},
-    {40, "Vertical blur", 0x1A418, 3},
-    {41, "Vortex", 0x1A1C8, 5},
-    {42, "Water", 0x1A200, 4},
-    {43, "Accentuate", 0x9330, 4},
-    {44, "Charcoal", 0x100F, 3},
-    {45, "Radial Blur", 0x532C, 6},
-    {46, "Shredder", 0x532A, 6},
-    {47, "Haze", 0x5324, 5},
-    {48, "Partial Threshold", 0x5340, 8},
-    {49, "Dither", 0x5331, 7},
-    {50, "Glitter", 0x5337, 5},
-    {51, "Oil stains", 0x5357, 0},
-    {52, "Twirlies", 0x5354, 6},
-    {53, "Overbright", 0x5355, 6},
-    {54, "Canvas", 0x9006, 8},
-};
-
 TEST(PresetTable, EachFilterHasItsPresets) {
     u32 total = 0;
-    for (const FilterPresets& f : kFilters) {
-        EXPECT_EQ(GetPresetCount(f.id), f.presets) << f.nr << " " << f.name;
-        total += f.presets;
+    for (const ListedFilter& f : kListedFilters) {
+        EXPECT_EQ(GetPresetCount(u32(f.id)), u32(f.presets)) << f.nr << " " << f.name;
+        total += u32(f.presets);
     }
     EXPECT_EQ(total, 327u);
 }
 
 TEST(PresetTable, HoldsOnlyRowsOfKnownFiltersInFilterOrder) {
     std::set<u32> known;
-    for (const FilterPresets& f : kFilters) known.insert(f.id);
+    for (const ListedFilter& f : kListedFilters) known.insert(u32(f.id));
     u32 rows = 0;
     int lastFilter = -1;
     for (const PresetRow* row = PresetTable; row->filterId; ++row, ++rows) {
@@ -97,8 +33,8 @@ TEST(PresetTable, HoldsOnlyRowsOfKnownFiltersInFilterOrder) {
         ASSERT_GT(length, 0u) << rows;
         EXPECT_NE(row->params[length - 1], '\n') << rows;
         int nr = -1;
-        for (const FilterPresets& f : kFilters)
-            if (f.id == row->filterId) nr = f.nr;
+        for (const ListedFilter& f : kListedFilters)
+            if (u32(f.id) == row->filterId) nr = f.nr;
         EXPECT_GE(nr, lastFilter) << rows;
         lastFilter = nr;
     }
