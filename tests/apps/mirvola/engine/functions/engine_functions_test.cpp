@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <span>
 
+#include "common/rpcsignatures.h"
 #include "common/translation.h"
 #include "engine/functions/engine_functions.h"
 #include "engine_test_support.h"
@@ -77,6 +79,17 @@ TEST(EngineFunctions, AllThirtyTwoInOrderAndSafeWithoutADocument) {
     EXPECT_TRUE(client.status.empty());
     EXPECT_TRUE(client.progress.empty());
     EXPECT_EQ(client.unmapThumbnails, 0);
+}
+
+// The argument lists the clients type their calls by name exactly the functions the engine
+// registers, in its order: a function added to one table and not the other fails here.
+TEST(EngineFunctions, ShareOneListWithTheClientsArgumentSignatures) {
+    const std::span<const FunctionSignature> signatures = RpcSignatures();
+    ASSERT_EQ(signatures.size(), size_t(kEngineFunctionCount));
+    for (int i = 0; i < kEngineFunctionCount; ++i) {
+        EXPECT_STREQ(signatures[size_t(i)].function, EngineFunctions[i].name) << i;
+        EXPECT_EQ(FindSignature(EngineFunctions[i].name), &signatures[size_t(i)].arguments) << i;
+    }
 }
 
 TEST(EngineFunctions, BrushSizeIsStoredOneLargerAndShapesTheBrush) {
