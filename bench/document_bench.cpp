@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/engine.h"
-#include "engine/filtercatalog.h"
+#include "engine/filters/filtercatalog.h"
+#include "engine/functions/engine.h"
 #include "gfxlib/accessor.h"
 #include "gfxlib/gfxfilter.h"
 #include "image/kelimage.h"
@@ -135,7 +135,8 @@ int main() {
         }
     }
     std::printf("%-34s %8.3f ms\n", "stroke, first segment of a line", first * 1000);
-    std::printf("%-34s %8.3f ms\n", "stroke, per later 120-pixel segment", Seconds(start) * 1000 / (segments - 1));
+    std::printf("%-34s %8.3f ms\n", "stroke, per later 120-pixel segment",
+                Seconds(start) * 1000 / (segments - 1));
     time("undo", [&] { undo.Call(); });
     time("savedocument (JPEG)", [&] {
         save.SetString("name", output.c_str());

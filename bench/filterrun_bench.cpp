@@ -2,9 +2,9 @@
 // thread, the polling and the pull around the filter), a full-size run that also keeps its result,
 // a switch back served from the full-size cache, and an 800 x 600 preview served from its cache
 // (the blend over the scaled result only).
-#include "engine/filtercatalog.h"
-#include "engine/filterrun.h"
-#include "engine/filterrunevents.h"
+#include "engine/filters/filtercatalog.h"
+#include "engine/filters/filterrun.h"
+#include "engine/filters/filterrunevents.h"
 #include "gfxlib/blend.h"
 #include "image/kelimage.h"
 

@@ -1,10 +1,10 @@
 // Painting speed on a 4000 x 3000 picture: the time of one 120-pixel stroke segment within a line
 // (dabs, mask growth and the recomposition of the changed rectangle), which must stay well under a
 // millisecond for painting to keep up with the pen, and the time of a fill of the whole mask.
-#include "engine/brushset.h"
-#include "engine/composite.h"
-#include "engine/stroke.h"
-#include "engine/strokesegment.h"
+#include "engine/paint/brushset.h"
+#include "engine/paint/composite.h"
+#include "engine/paint/stroke.h"
+#include "engine/paint/strokesegment.h"
 
 #include "gfxlib/blend.h"
 #include "image/kelimage.h"

@@ -7,8 +7,9 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
-#include "engine/engine.h"
+#include "engine/functions/engine.h"
 #include "enginectl.h"
 #include "imagecodec/codecregistry.h"
 #include "rpc/rpcargs.h"

@@ -1,22 +1,11 @@
 // enginectl: the engine's functions driven by name, without any window.
 #pragma once
 
+#include <cstddef>
 #include <string>
-#include <vector>
-
-#include "rpc/rpctypes.h"
 
 class RpcArgs;
 class RpcConnectionDirect;
-
-struct ArgumentSignature {
-    const char* name;
-    RpcType type;
-};
-
-// The arguments a function of the engine takes, in its own order; null for a name the engine does
-// not register.
-const std::vector<ArgumentSignature>* FindSignature(const std::string& function);
 
 // C escapes: \" \\ \n \t.
 std::string EscapeText(const std::string& text);

@@ -3,7 +3,9 @@
 #include <cstring>
 #include <iostream>
 #include <string>
+#include <vector>
 
+#include "common/rpcsignatures.h"
 #include "enginectl.h"
 #include "nyxml/parser.h"
 #include "rpc/rpcargs.h"

@@ -3,13 +3,14 @@
 #include <sys/wait.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
 
-#include "engine/engine_functions.h"
+#include "../../support/tempdir.h"
+#include "common/rpcsignatures.h"
+#include "engine/functions/engine_functions.h"
 #include "enginectl.h"
 
 namespace {
@@ -70,17 +71,13 @@ std::string RunCommand(const std::string& command, int* status) {
 
 class EnginectlRun : public testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/mirelle-enginectl-XXXXXX";
-        dir = mkdtemp(pattern);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
     std::string Script(const std::string& lines, int* status) {
         const std::string path = dir + "/script.txt";
         std::ofstream(path) << lines;
         return RunCommand(std::string(ENGINECTL_PATH) + " --rpc < " + path + " 2>/dev/null", status);
     }
-    std::string dir;
+    TempDir temp;
+    const std::string dir = temp.Root();
 };
 
 TEST_F(EnginectlRun, ScriptAnswersByName) {

@@ -2,11 +2,13 @@
 """Checks the preset table generator on small documents written here."""
 
 import os
+import re
 import sys
 import tempfile
 import unittest
 
-sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "..", "tools", "presetgen"))
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..")
+sys.path.insert(0, os.path.join(ROOT, "tools", "presetgen"))
 import presetgen  # noqa: E402
 
 DOCUMENT = r'''Some text before.
@@ -74,6 +76,12 @@ class RenderTest(unittest.TestCase):
         self.assertIn('{0x9250, nullptr, 5, 0x402, "Say=\\"hi\\"\\nTab=a\\tb"},', text)
         self.assertTrue(text.rstrip().endswith("const u32 PresetTableRowCount = 4;"))
         self.assertIn("    {0, nullptr, 0, 0, nullptr},\n};", text)
+
+
+    def test_table_includes_the_engines_preset_header(self):
+        text = presetgen.render(presetgen.parse(DOCUMENT.splitlines(), "doc.md"))
+        header = re.search(r'^#include "([^"]+)"$', text, re.M).group(1)
+        self.assertTrue(os.path.isfile(os.path.join(ROOT, "apps", "mirvola", header)), header)
 
 
 class MainTest(unittest.TestCase):
