@@ -5,7 +5,7 @@
 #include <array>
 
 constexpr int kLanguageCount = 22;
-constexpr int kTranslationCount = 4;
+constexpr int kTranslationCount = 325;
 
 using TranslationRows = std::array<std::array<const char*, kTranslationCount>, kLanguageCount>;
 extern const TranslationRows TranslationTable;
