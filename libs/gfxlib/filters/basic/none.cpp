@@ -1,12 +1,14 @@
-#include "gfxlib/filters/none.h"
+#include "gfxlib/filters/basic/none.h"
 
 #include "gfxlib/accessor.h"
+#include "gfxlib/filterdescription.h"
 #include "image/memory.h"
 
-const char Mer_None::FilterDescriptionText[] = "\x01id\x02"
-                                               "0x9000"
-                                               "\x01name\x02"
-                                               "Original";
+// clang-format off
+const char Mer_None::FilterDescriptionText[] =
+    FILTER_RECORD_ENTRY("id", "0x9000")
+    FILTER_RECORD_ENTRY("name", "Original");
+// clang-format on
 
 void Mer_None::GetLine(int x, int y, int w, ImageAccessor* out) {
     ImageAccessor* in = GetInput(0);

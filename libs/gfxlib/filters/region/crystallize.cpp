@@ -1,19 +1,32 @@
-#include "gfxlib/filters/crystallize.h"
+#include "gfxlib/filters/region/crystallize.h"
 
 #include "gfxlib/accessor.h"
+#include "gfxlib/filterdescription.h"
 #include "image/messages.h"
 
-const char FilterPixelCrystalize::FilterDescriptionText[] = "\x01id\x02"
-                                                            "0x100C"
-                                                            "\x01name\x02"
-                                                            "Crystallize"
-                                                            "\x01params\x02"
-                                                            "int Regions; min=100; max=10000; def=5000;";
+// clang-format off
+const char FilterPixelCrystalize::FilterDescriptionText[] =
+    FILTER_RECORD_ENTRY("id", "0x100C")
+    FILTER_RECORD_ENTRY("name", "Crystallize")
+    FILTER_RECORD_ENTRY("params",
+        "int Regions; min=100; max=10000; def=5000;");
+// clang-format on
+
+namespace {
+
+constexpr const char* kRegions = "Regions";
+
+} // namespace
+
+void FilterPixelCrystalize::Start() {
+    if (!host) return;
+    settings_.regions = host->params->GetIntByName(kRegions, 0);
+}
 
 void FilterPixelCrystalize::GetLine(int x, int y, int w, ImageAccessor* out) {
     ImageAccessor* in = GetInput(0);
     if (!in || !host || w <= 0 || rect.w <= 0 || rect.h <= 0) return;
-    const int regions = host->params->GetIntByName("Regions", 0);
+    const int regions = settings_.regions;
     if (!map_.IsBuiltFor(regions, rect.w, rect.h, kSeed) && !map_.Build(regions, rect.w, rect.h, kSeed)) {
         ShowMessage("Not enough memory to crystallize a picture of %d x %d pixels.", rect.w, rect.h);
         return;

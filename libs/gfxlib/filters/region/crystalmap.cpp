@@ -1,4 +1,4 @@
-#include "gfxlib/filters/crystalmap.h"
+#include "gfxlib/filters/region/crystalmap.h"
 
 #include "image/messages.h"
 #include "image/random.h"

@@ -1,35 +1,44 @@
-#include "gfxlib/filters/gather.h"
+#include "gfxlib/filters/region/gather.h"
 
 #include "gfxlib/accessor.h"
+#include "gfxlib/filterdescription.h"
 #include "image/memory.h"
 #include "image/messages.h"
 
+// clang-format off
 const char FilterGather::FilterDescriptionText[] =
-    "\x01id\x02"
-    "0x100D"
-    "\x01name\x02"
-    "Gather"
-    "\x01params\x02"
-    "opt Sort by; items=HighestRGB|R+G+B|Saturation|Hue|Lightness; def=2; translate=false;"
-    "int Lightness; min=0; max=256; def=256; translate=false;"
-    "int Flow; min=1; max=256; def=1; translate=false;"
-    "bool Crax; def=0; translate=false;"
-    "int CraxAdd_2; min=-256; max=256; def=0; translate=false;"
-    "int CraxAdd_3; min=-256; max=256; def=200; translate=false;"
-    "int CraxAdd_4; min=-256; max=256; def=256; translate=false;";
+    FILTER_RECORD_ENTRY("id", "0x100D")
+    FILTER_RECORD_ENTRY("name", "Gather")
+    FILTER_RECORD_ENTRY("params",
+        "opt Sort by; items=HighestRGB|R+G+B|Saturation|Hue|Lightness; def=2; translate=false;"
+        "int Lightness; min=0; max=256; def=256; translate=false;"
+        "int Flow; min=1; max=256; def=1; translate=false;"
+        "bool Crax; def=0; translate=false;"
+        "int CraxAdd_2; min=-256; max=256; def=0; translate=false;"
+        "int CraxAdd_3; min=-256; max=256; def=200; translate=false;"
+        "int CraxAdd_4; min=-256; max=256; def=256; translate=false;");
+// clang-format on
+
+namespace {
+
+GatherSettings ReadSettings(FilterParams& p) {
+    GatherSettings s;
+    s.sortBy = p.GetIntByName(FilterGather::kSortBy, 0);
+    s.lightness = p.GetIntByName(FilterGather::kLightness, 0);
+    s.flow = p.GetIntByName(FilterGather::kFlow, 0);
+    s.crax = p.GetIntByName(FilterGather::kCrax, 0) != 0;
+    s.add2 = p.GetIntByName(FilterGather::kCraxAdd2, 0);
+    s.add3 = p.GetIntByName(FilterGather::kCraxAdd3, 0);
+    s.add4 = p.GetIntByName(FilterGather::kCraxAdd4, 0);
+    return s;
+}
+
+} // namespace
 
 void FilterGather::Render(ImageAccessor* target) {
     ImageAccessor* in = GetInput(0);
     if (!in || !host || rect.w <= 0 || rect.h <= 0) return;
-    FilterParams& p = *host->params;
-    GatherSettings s;
-    s.sortBy = p.GetIntByName("Sort by", 0);
-    s.lightness = p.GetIntByName("Lightness", 0);
-    s.flow = p.GetIntByName("Flow", 0);
-    s.crax = p.GetIntByName("Crax", 0) != 0;
-    s.add2 = p.GetIntByName("CraxAdd_2", 0);
-    s.add3 = p.GetIntByName("CraxAdd_3", 0);
-    s.add4 = p.GetIntByName("CraxAdd_4", 0);
+    const GatherSettings s = ReadSettings(*host->params);
 
     const int w = rect.w, h = rect.h;
     if (priorities_.size() < size_t(w)) priorities_.resize(size_t(w));

@@ -1,21 +1,32 @@
-#include "gfxlib/filters/pixelplot.h"
+#include "gfxlib/filters/region/pixelplot.h"
 
 #include "gfxlib/accessor.h"
-#include "gfxlib/filters/pixelplotcells.h"
+#include "gfxlib/filterdescription.h"
+#include "gfxlib/filters/region/pixelplotcells.h"
 
 #include <vector>
 
-const char FilterPixelPlot::FilterDescriptionText[] = "\x01id\x02"
-                                                      "0x100E"
-                                                      "\x01name\x02"
-                                                      "Pixel Plot"
-                                                      "\x01params\x02"
-                                                      "int Radius X; min=1; max=32; def=4;"
-                                                      "int Radius Y; min=1; max=32; def=4;"
-                                                      "double Multiply; min=0.1; max=8; def=1;"
-                                                      "double Add; min=-256; max=256; def=0;";
+// clang-format off
+const char FilterPixelPlot::FilterDescriptionText[] =
+    FILTER_RECORD_ENTRY("id", "0x100E")
+    FILTER_RECORD_ENTRY("name", "Pixel Plot")
+    FILTER_RECORD_ENTRY("params",
+        "int Radius X; min=1; max=32; def=4;"
+        "int Radius Y; min=1; max=32; def=4;"
+        "double Multiply; min=0.1; max=8; def=1;"
+        "double Add; min=-256; max=256; def=0;");
+// clang-format on
 
 namespace {
+
+PixelPlotSettings ReadSettings(FilterParams& p) {
+    PixelPlotSettings s;
+    s.radiusX = p.GetIntByName(FilterPixelPlot::kRadiusX, 0);
+    s.radiusY = p.GetIntByName(FilterPixelPlot::kRadiusY, 0);
+    s.multiply = p.GetDoubleByName(FilterPixelPlot::kMultiply, 0);
+    s.add = p.GetDoubleByName(FilterPixelPlot::kAdd, 0);
+    return s;
+}
 
 int RoundUp(int v, int step) {
     return step > 0 ? (v + step - 1) / step * step : v;
@@ -26,19 +37,15 @@ int RoundUp(int v, int step) {
 void FilterPixelPlot::GetInputRect(IntRect* inputRect, int input) {
     (void)input;
     if (!host) return;
-    inputRect->w = RoundUp(inputRect->w, host->params->GetIntByName("Radius X", 0));
-    inputRect->h = RoundUp(inputRect->h, host->params->GetIntByName("Radius Y", 0));
+    const PixelPlotSettings s = ReadSettings(*host->params);
+    inputRect->w = RoundUp(inputRect->w, s.radiusX);
+    inputRect->h = RoundUp(inputRect->h, s.radiusY);
 }
 
 void FilterPixelPlot::Render(ImageAccessor* target) {
     ImageAccessor* in = GetInput(0);
     if (!in || !host || rect.w <= 0 || rect.h <= 0) return;
-    FilterParams& p = *host->params;
-    PixelPlotSettings s;
-    s.radiusX = p.GetIntByName("Radius X", 0);
-    s.radiusY = p.GetIntByName("Radius Y", 0);
-    s.multiply = p.GetDoubleByName("Multiply", 0);
-    s.add = p.GetDoubleByName("Add", 0);
+    const PixelPlotSettings s = ReadSettings(*host->params);
     if (s.radiusX < 1 || s.radiusY < 1) return;
 
     const IntRect wanted(rect.x, rect.y, RoundUp(rect.w, s.radiusX), RoundUp(rect.h, s.radiusY));

@@ -1,4 +1,4 @@
-#include "gfxlib/filters/pixelplotcells.h"
+#include "gfxlib/filters/region/pixelplotcells.h"
 
 #include "image/colormodels.h"
 

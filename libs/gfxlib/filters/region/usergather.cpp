@@ -1,33 +1,45 @@
-#include "gfxlib/filters/usergather.h"
+#include "gfxlib/filters/region/usergather.h"
 
-#include "gfxlib/filters/gather.h"
+#include "gfxlib/filterdescription.h"
 
+// clang-format off
 const char FilterUserGather::FilterDescriptionText[] =
-    "\x01id\x02"
-    "0x1041"
-    "\x01name\x02"
-    "Gather"
-    "\x01params\x02"
-    "pct Lightness; def=60;"
-    "pct Flow; def=5;"
-    "opt Operation; items=Max|Average|Saturation|Hue|Luminance; def=2; translate=false;";
+    FILTER_RECORD_ENTRY("id", "0x1041")
+    FILTER_RECORD_ENTRY("name", "Gather")
+    FILTER_RECORD_ENTRY("params",
+        "pct Lightness; def=60;"
+        "pct Flow; def=5;"
+        "opt Operation; items=Max|Average|Saturation|Hue|Luminance; def=2; translate=false;");
+// clang-format on
 
-void FilterUserGather::Init() {
-    gather_ = AddSubFilter(FilterGather::FilterDescriptionText, FilterGather::Factory);
-    if (!gather_) return;
-    ConnectInput(0, gather_, 0);
-    Connect(gather_, this, 0);
+namespace {
+
+constexpr const char* kLightness = "Lightness";
+constexpr const char* kFlow = "Flow";
+constexpr const char* kOperation = "Operation";
+
+struct AquarelSettings {
+    int lightness = 0; // 0 .. 256
+    int flow = 0;      // 0 .. 80
+    int operation = 0; // the gather's sort order
+};
+
+AquarelSettings ReadSettings(FilterParams& p) {
+    AquarelSettings s;
+    s.lightness = p.GetIntByName(kLightness, 256);
+    s.flow = p.GetIntByName(kFlow, 80);
+    s.operation = p.GetIntByName(kOperation, 0);
+    return s;
 }
 
+} // namespace
+
 void FilterUserGather::PassParams() {
-    if (!host || !gather_) return;
-    FilterParams& p = *host->params;
-    const int lightness = p.GetIntByName("Lightness", 256);
-    const int flow = p.GetIntByName("Flow", 80);
-    const int operation = p.GetIntByName("Operation", 0);
-    FilterParams& sub = *gather_->host->params;
-    sub.SetInt("Sort by", operation);
-    sub.SetInt("Lightness", 256 - lightness);
-    sub.SetInt("Flow", flow + 1);
-    sub.SetBool("Crax", false);
+    if (!host || !Stage()) return;
+    const AquarelSettings s = ReadSettings(*host->params);
+    FilterParams& sub = StageParams();
+    sub.SetInt(FilterGather::kSortBy, s.operation);
+    sub.SetInt(FilterGather::kLightness, 256 - s.lightness);
+    sub.SetInt(FilterGather::kFlow, s.flow + 1);
+    sub.SetBool(FilterGather::kCrax, false);
 }

@@ -1,18 +1,13 @@
 // "Aquarel": the gather stage with the user's three parameters, as a one-stage network.
 #pragma once
 
-#include "gfxlib/combinedfilter.h"
+#include "gfxlib/filters/common/onestagenetwork.h"
+#include "gfxlib/filters/region/gather.h"
 
-class FilterUserGather : public CombinedGfxFilter {
+class FilterUserGather : public OneStageNetwork<FilterGather> {
 public:
     static const char FilterDescriptionText[];
     static GfxFilter* Factory(GfxFilterHost* host) { return CreateFilter<FilterUserGather>(host); }
 
-    void Init() override;
     void PassParams() override;
-
-    GfxFilter* Stage() const { return gather_; }
-
-private:
-    GfxFilter* gather_ = nullptr;
 };

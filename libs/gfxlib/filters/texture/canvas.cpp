@@ -1,17 +1,38 @@
-#include "gfxlib/filters/canvas.h"
+#include "gfxlib/filters/texture/canvas.h"
 
 #include "gfxlib/accessor.h"
 #include "gfxlib/blend.h"
+#include "gfxlib/filterdescription.h"
 #include "image/memory.h"
 
-const char Mer_Canvas::FilterDescriptionText[] = "\x01id\x02"
-                                                 "0x9006"
-                                                 "\x01name\x02"
-                                                 "Canvas"
-                                                 "\x01useres_textures\x02"
-                                                 "\x01params\x02"
-                                                 "opt Texture; items=%TEXTURES;"
-                                                 "pct Intensity; def=90;";
+// clang-format off
+const char Mer_Canvas::FilterDescriptionText[] =
+    FILTER_RECORD_ENTRY("id", "0x9006")
+    FILTER_RECORD_ENTRY("name", "Canvas")
+    FILTER_RECORD_ENTRY("useres_textures", "")
+    FILTER_RECORD_ENTRY("params",
+        "opt Texture; items=%TEXTURES;"
+        "pct Intensity; def=90;");
+// clang-format on
+
+namespace {
+
+constexpr const char* kTexture = "Texture";
+constexpr const char* kIntensity = "Intensity";
+
+struct CanvasSettings {
+    int texture = 0;
+    int intensity = 0; // 0 .. 100, unscaled
+};
+
+CanvasSettings ReadSettings(FilterParams& p) {
+    CanvasSettings s;
+    s.texture = p.GetIntByName(kTexture, 0);
+    s.intensity = p.GetIntByName(kIntensity, 0);
+    return s;
+}
+
+} // namespace
 
 void Mer_Canvas::Init() {
     textureIndex_ = -1;
@@ -20,10 +41,11 @@ void Mer_Canvas::Init() {
 
 void Mer_Canvas::Start() {
     if (!host) return;
-    const int t = host->params->GetIntByName("Texture", 0);
-    if (t != textureIndex_ || !texture_) {
-        textureIndex_ = t;
-        texture_ = host->GetTextureImage(unsigned(t), 0, 0);
+    const CanvasSettings s = ReadSettings(*host->params);
+    opacity_ = s.intensity * 256 / 100;
+    if (s.texture != textureIndex_ || !texture_) {
+        textureIndex_ = s.texture;
+        texture_ = host->GetTextureImage(unsigned(s.texture), 0, 0);
         if (texture_) {
             texture_->xEdgeMode = EDGE_WRAP;
             texture_->yEdgeMode = EDGE_WRAP;
@@ -62,7 +84,6 @@ void Mer_Canvas::GetLine(int x, int y, int w, ImageAccessor* out) {
         i += n;
         tx = 0;
     }
-    const int opacity = host->params->GetIntByName("Intensity", 0) * 256 / 100;
-    BlendLineOpacity(a, tiled_.data(), o, u32(w), BLEND_NORMAL, opacity);
+    BlendLineOpacity(a, tiled_.data(), o, u32(w), BLEND_NORMAL, opacity_);
     out->FlushWrite();
 }

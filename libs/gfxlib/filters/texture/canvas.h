@@ -21,6 +21,8 @@ public:
 
 private:
     i32 textureIndex_ = -1;
+    // Of this run: Intensity 0 .. 100 as a blend weight 0 .. 256.
+    int opacity_ = 0;
     ImageAccessor* texture_ = nullptr;
     // One line of the texture repeated across the output line.
     std::vector<u32> tiled_;

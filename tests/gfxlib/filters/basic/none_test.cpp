@@ -1,6 +1,6 @@
-#include "gfxlib/filters/none.h"
+#include "gfxlib/filters/basic/none.h"
 
-#include "filterrun.h"
+#include "../filterrun.h"
 #include "gfxlib/filterdescription.h"
 
 #include <gtest/gtest.h>

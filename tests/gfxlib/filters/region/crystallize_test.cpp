@@ -1,6 +1,6 @@
-#include "gfxlib/filters/crystallize.h"
+#include "gfxlib/filters/region/crystallize.h"
 
-#include "filterrun.h"
+#include "../filterrun.h"
 #include "gfxlib/filterdescription.h"
 
 #include <gtest/gtest.h>

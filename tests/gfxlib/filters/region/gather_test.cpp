@@ -1,6 +1,6 @@
-#include "gfxlib/filters/gather.h"
+#include "gfxlib/filters/region/gather.h"
 
-#include "filterrun.h"
+#include "../filterrun.h"
 #include "gatherreference.h"
 #include "gfxlib/filterdescription.h"
 

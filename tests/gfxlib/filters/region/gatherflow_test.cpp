@@ -1,4 +1,4 @@
-#include "gfxlib/filters/gatherflow.h"
+#include "gfxlib/filters/region/gatherflow.h"
 
 #include "gatherreference.h"
 

@@ -1,7 +1,7 @@
 // The gather written the plain way, level by level over two buffers: the reference for the fast form.
 #pragma once
 
-#include "gfxlib/filters/gatherflow.h"
+#include "gfxlib/filters/region/gatherflow.h"
 #include "image/colormodels.h"
 
 #include <algorithm>

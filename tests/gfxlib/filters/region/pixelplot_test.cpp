@@ -1,6 +1,6 @@
-#include "gfxlib/filters/pixelplot.h"
+#include "gfxlib/filters/region/pixelplot.h"
 
-#include "filterrun.h"
+#include "../filterrun.h"
 #include "gfxlib/filterdescription.h"
 #include "pixelplotreference.h"
 

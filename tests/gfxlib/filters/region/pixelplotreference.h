@@ -2,15 +2,14 @@
 // the spot: the reference for the fast form.
 #pragma once
 
-#include "gfxlib/filters/pixelplotcells.h"
+#include "gfxlib/filters/region/pixelplotcells.h"
 #include "image/colormodels.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
-inline std::vector<u32> PlainPixelPlot(const std::vector<u32>& in, int w, int h,
-                                         const PixelPlotSettings& s) {
+inline std::vector<u32> PlainPixelPlot(const std::vector<u32>& in, int w, int h, const PixelPlotSettings& s) {
     const int rx = s.radiusX, ry = s.radiusY;
     std::vector<u32> out(size_t(w) * h, 0x12345678u);
     for (int y0 = 0; y0 < h; y0 += ry) {

@@ -1,9 +1,9 @@
-#include "gfxlib/filters/usergather.h"
+#include "gfxlib/filters/region/usergather.h"
 
-#include "filterrun.h"
+#include "../filterrun.h"
 #include "gatherreference.h"
 #include "gfxlib/filterdescription.h"
-#include "gfxlib/filters/gather.h"
+#include "gfxlib/filters/region/gather.h"
 
 #include <gtest/gtest.h>
 

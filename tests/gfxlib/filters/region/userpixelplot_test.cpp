@@ -1,6 +1,6 @@
-#include "gfxlib/filters/userpixelplot.h"
+#include "gfxlib/filters/region/userpixelplot.h"
 
-#include "filterrun.h"
+#include "../filterrun.h"
 #include "gfxlib/filterdescription.h"
 #include "pixelplotreference.h"
 

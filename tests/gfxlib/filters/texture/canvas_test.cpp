@@ -1,6 +1,6 @@
-#include "gfxlib/filters/canvas.h"
+#include "gfxlib/filters/texture/canvas.h"
 
-#include "filterrun.h"
+#include "../filterrun.h"
 #include "gfxlib/accessor.h"
 #include "gfxlib/filterdescription.h"
 
