@@ -1,47 +1,41 @@
-// Speed of the first filters of the catalogue over a 4000 x 3000 picture, run the way the engine runs
-// them (whole rectangle, line by line into an output image), and of BlendLineMask, the compositing
-// row. The picture is smooth with fine noise, closer to a photograph than pure noise, which matters
-// for the gather and the region growth. Megapixels per second.
+// Speed of every filter of the catalogue over a 4000 x 3000 picture, run the way the engine runs them
+// (whole rectangle, line by line into an output image), and of BlendLineMask, the compositing row.
+// The picture is smooth with fine noise, closer to a photograph than pure noise, which matters for
+// the gather and the region growth. Megapixels per second. An argument keeps only the lines whose
+// label holds it.
+#include "benchutil.h"
 #include "gfxlib/accessorkelimage.h"
 #include "gfxlib/blend.h"
-#include "gfxlib/filters/canvas.h"
-#include "gfxlib/filters/crystallize.h"
-#include "gfxlib/filters/gather.h"
-#include "gfxlib/filters/none.h"
-#include "gfxlib/filters/pixelplot.h"
-#include "gfxlib/filters/usergather.h"
-#include "gfxlib/filters/userpixelplot.h"
+#include "gfxlib/filterdescription.h"
+#include "gfxlib/filters/catalogue.h"
 #include "image/kelimage.h"
 #include "image/pixelformats.h"
 
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <functional>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
 
 constexpr u32 kW = 4000, kH = 3000;
 
-double SecondsPerRun(const std::function<void()>& run, int runs) {
-    using Clock = std::chrono::steady_clock;
-    double best = 1e30;
-    for (int i = 0; i < runs; i++) {
-        const auto start = Clock::now();
-        run();
-        const double t = std::chrono::duration<double>(Clock::now() - start).count();
-        best = t < best ? t : best;
-    }
-    return best;
-}
+// Settings besides the defaults that cost differently: a filter is timed once with its defaults and
+// once with each of these.
+struct ExtraSettings {
+    i32 id;
+    const char* settings;
+};
 
-double MegapixelsPerSecond(double seconds) {
-    return double(kW) * kH / seconds / 1e6;
-}
+const ExtraSettings kExtraSettings[] = {
+    {0x100D, "Flow=5\nSort by=Lightness\nLightness=102"},
+    {0x100E, "Radius X=32\nRadius Y=32"},
+    // Few regions grow for many rings.
+    {0x100C, "Regions=100"},
+};
 
 class BenchHost : public GfxFilterHost {
 public:
@@ -67,25 +61,38 @@ void MakePicture(KelImage& img) {
     }
 }
 
+double Megapixels(double seconds) {
+    return bench::MegapixelsPerSecond(double(kW) * kH, seconds);
+}
+
 // Only the entries whose label holds this text, when one is given.
 const char* gOnly = nullptr;
 
-void BenchFilter(const char* label, const char* description, FilterFactory factory, KelImage& input,
-                 KelImage& output, const char* settings, int runs) {
-    if (gOnly && !std::strstr(label, gOnly)) return;
+void BenchFilter(const CatalogueFilter& row, const char* settings, KelImage& input, KelImage& output) {
+    const FilterDescription d(row.record);
+    char label[96];
+    std::snprintf(label, sizeof label, "%s 0x%X", d.name.Text(), unsigned(d.id));
+    std::string text = label;
+    if (settings) {
+        std::string shown = settings;
+        for (char& c : shown)
+            if (c == '\n') c = ',';
+        text += " (" + shown + ")";
+    }
+    if (gOnly && text.find(gOnly) == std::string::npos) return;
     KelImageAccessor in(&input, 0), out(&output, 0);
-    BenchHost host(description, &in);
+    BenchHost host(row.record, &in);
     if (settings) host.params->LoadText(settings);
-    std::unique_ptr<GfxFilter> filter(factory(&host));
+    std::unique_ptr<GfxFilter> filter(row.factory(&host));
     auto run = [&] {
         filter->Run(IntRect(0, 0, i32(kW), i32(kH)), i32(kW), i32(kH));
         filter->ProcessLines(&out);
         filter->Finish();
     };
     // The first run of a fresh filter pays for what it keeps between runs (buffers, the region map).
-    const double first = SecondsPerRun(run, 1);
-    const double later = SecondsPerRun(run, runs);
-    std::printf("%-34s %8.1f MP/s  (%.3f s; first run %.3f s)\n", label, MegapixelsPerSecond(later), later,
+    const double first = bench::BestSeconds(run, 1);
+    const double later = bench::BestSeconds(run, 2, 1.0);
+    std::printf("%-52s %8.1f MP/s  (%.3f s; first run %.3f s)\n", text.c_str(), Megapixels(later), later,
                 first);
 }
 
@@ -96,32 +103,19 @@ int main(int argc, char** argv) {
     KelImage input(kW, kH, PF_ARGB32), output(kW, kH, PF_ARGB32);
     MakePicture(input);
     std::printf("%u x %u picture\n", kW, kH);
-    BenchFilter("Original", Mer_None::FilterDescriptionText, Mer_None::Factory, input, output, nullptr, 5);
-    BenchFilter("Canvas", Mer_Canvas::FilterDescriptionText, Mer_Canvas::Factory, input, output, nullptr, 5);
-    BenchFilter("Gather (defaults)", FilterGather::FilterDescriptionText, FilterGather::Factory, input,
-                output, nullptr, 2);
-    BenchFilter("Gather (Flow 5, Sort by Lightness)", FilterGather::FilterDescriptionText,
-                FilterGather::Factory, input, output, "Flow=5\nSort by=Lightness\nLightness=102", 2);
-    BenchFilter("Aquarel", FilterUserGather::FilterDescriptionText, FilterUserGather::Factory, input, output,
-                nullptr, 2);
-    BenchFilter("Embroidery", FilterUserPixelPlot::FilterDescriptionText, FilterUserPixelPlot::Factory, input,
-                output, nullptr, 3);
-    BenchFilter("Pixel Plot (4 x 4)", FilterPixelPlot::FilterDescriptionText, FilterPixelPlot::Factory, input,
-                output, nullptr, 3);
-    BenchFilter("Pixel Plot (32 x 32)", FilterPixelPlot::FilterDescriptionText, FilterPixelPlot::Factory,
-                input, output, "Radius X=32\nRadius Y=32", 3);
-    // The first run builds the region map, the later ones reuse it.
-    BenchFilter("Crystallize (5000 regions)", FilterPixelCrystalize::FilterDescriptionText,
-                FilterPixelCrystalize::Factory, input, output, nullptr, 3);
-    BenchFilter("Crystallize (100 regions)", FilterPixelCrystalize::FilterDescriptionText,
-                FilterPixelCrystalize::Factory, input, output, "Regions=100", 3);
+    for (const CatalogueFilter& row : FilterCatalogue()) {
+        BenchFilter(row, nullptr, input, output);
+        const i32 id = FilterDescription(row.record).id;
+        for (const ExtraSettings& extra : kExtraSettings)
+            if (extra.id == id) BenchFilter(row, extra.settings, input, output);
+    }
 
+    if (gOnly && !std::strstr("BlendLineMask", gOnly)) return 0;
     std::vector<u8> mask(kW);
     std::mt19937 rng(2);
     for (u8& m : mask) m = u8(rng());
-    if (gOnly && !std::strstr("BlendLineMask", gOnly)) return 0;
     for (int mode : {BLEND_NORMAL, BLEND_MULTIPLY, BLEND_OVERLAY, BLEND_SOFT_LIGHT}) {
-        const double s = SecondsPerRun(
+        const double s = bench::BestSeconds(
             [&] {
                 for (u32 y = 0; y < kH; y++)
                     BlendLineMask(reinterpret_cast<const u32*>(input.Row(i32(y))),
@@ -129,7 +123,7 @@ int main(int argc, char** argv) {
                                   reinterpret_cast<u32*>(output.Row(i32(y))), kW, mode, mask.data());
             },
             5);
-        std::printf("BlendLineMask %-20s %8.1f MP/s\n", BlendModeNames[mode], MegapixelsPerSecond(s));
+        std::printf("BlendLineMask %-20s %8.1f MP/s\n", BlendModeNames[mode], Megapixels(s));
     }
     return 0;
 }
