@@ -131,7 +131,13 @@ void CombinedGfxFilter::GetLine(int x, int y, int w, ImageAccessor* out) {
     }
     final->GetLine(x, y, w, out);
     // Counted from the rectangle's top, so that a rectangle low in the image still reports 0 .. 1.
-    if (rect.h > 0 && final->host) final->host->Progress(float(y - rect.y) / float(rect.h), y);
+    // Only a rise is reported: a final stage that renders its whole rectangle at the first line has
+    // already reported its progress up to near 1.
+    if (rect.h > 0 && final->host) {
+        const float p = float(y - rect.y) / float(rect.h);
+        const int i = FindSubFilter(final);
+        if (i < 0 || p > subFilters[u32(i)]->host->progress) final->host->Progress(p, y);
+    }
 }
 
 void CombinedGfxFilter::End() {

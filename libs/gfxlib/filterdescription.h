@@ -6,6 +6,12 @@
 #include "image/kelstring.h"
 #include "image/types.h"
 
+// One entry of a compiled-in record, for writing records as a row of these:
+//   FILTER_RECORD_ENTRY("id", "0x9000") FILTER_RECORD_ENTRY("name", "Original")
+// Each control byte stands in a literal of its own: inside one literal with a value that starts with
+// a hex digit ("\x020x9000") the escape would swallow the digits.
+#define FILTER_RECORD_ENTRY(key, value) "\x01" key "\x02" value
+
 // The names of the blend modes in mode order, as the "%BLENDMODES" expansion lists them.
 constexpr int kBlendModeNameCount = 17;
 extern const char* const BlendModeListNames[kBlendModeNameCount];

@@ -213,6 +213,12 @@ int FilterParams::FindParam(const char* name) {
     return names_.Find(name, 0, false);
 }
 
+int FilterParams::FindNamed(const char* name) {
+    const int i = FindParam(name);
+    if (i < 0) unknownNames_.fetch_add(1, std::memory_order_relaxed);
+    return i;
+}
+
 // ---- the value buffer ----
 
 i32 FilterParams::ReadI32(size_t offset) const {
@@ -568,24 +574,24 @@ void FilterParams::SetOptionByText(int i, const char* text) {
 
 i32 FilterParams::GetIntByName(const char* name, int scale) {
     CriticalSectionLocker hold(lock_);
-    int i = FindParam(name);
+    int i = FindNamed(name);
     return i < 0 ? 0 : GetInt(i, scale);
 }
 
 double FilterParams::GetDoubleByName(const char* name, double scale) {
     CriticalSectionLocker hold(lock_);
-    int i = FindParam(name);
+    int i = FindNamed(name);
     return i < 0 ? 0.0 : GetDouble(i, scale);
 }
 
 void FilterParams::SetInt(const char* name, i32 v) {
     CriticalSectionLocker hold(lock_);
-    SetInt(FindParam(name), v);
+    SetInt(FindNamed(name), v);
 }
 
 void FilterParams::SetDouble(const char* name, double v) {
     CriticalSectionLocker hold(lock_);
-    SetDouble(FindParam(name), v);
+    SetDouble(FindNamed(name), v);
 }
 
 void FilterParams::SetBool(const char* name, bool v) {
@@ -594,15 +600,15 @@ void FilterParams::SetBool(const char* name, bool v) {
 
 void FilterParams::SetOption(const char* name, const char* itemText) {
     CriticalSectionLocker hold(lock_);
-    SetOptionByText(FindParam(name), itemText);
+    SetOptionByText(FindNamed(name), itemText);
 }
 
 void FilterParams::SetValueByName(const char* name, const char* text) {
     CriticalSectionLocker hold(lock_);
-    SetFromText(FindParam(name), text);
+    SetFromText(FindNamed(name), text);
 }
 
 AspectRatioValue FilterParams::GetAspectRatioByName(const char* name) {
     CriticalSectionLocker hold(lock_);
-    return GetAspectRatio(FindParam(name));
+    return GetAspectRatio(FindNamed(name));
 }

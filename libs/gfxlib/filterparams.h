@@ -17,6 +17,8 @@
 #include "image/rect.h"
 #include "image/types.h"
 
+#include <atomic>
+
 enum : u32 {
     PARAM_STATE_NORMAL = 0,
     PARAM_STATE_DISABLED = 1,
@@ -103,6 +105,9 @@ public:
     void SetValueByName(const char* name, const char* text);
     AspectRatioValue GetAspectRatioByName(const char* name);
     void SetStateByName(const char* name, u32 state);
+    // How many of the by-name reads and writes above, since this set was made, named no declared
+    // parameter: a filter reading a name its record does not declare shows here.
+    u32 GetUnknownNameCount() const { return unknownNames_.load(std::memory_order_relaxed); }
 
     u32 GetState(int i);
     void SetState(int i, u32 state);
@@ -157,9 +162,13 @@ private:
     DynList<Strings> attrKeys_;
     DynList<Strings> attrValues_;
     DynArray<u32> states_;
+    // Not copied with the set: it counts this object's lookups.
+    std::atomic<u32> unknownNames_{0};
 
     bool InRange(int i) const { return i >= 0 && u32(i) < names_.Count(); }
     int TypeOf(int i) const { return InRange(i) ? int(types_.data[i]) : PARAM_UNKNOWN; }
+    // FindParam for the by-name reads and writes, counting the names not found.
+    int FindNamed(const char* name);
     void AddParam(int type, const char* name);
 
     // The span of value i, or an invalid one when the buffer is too short for the values up to it.

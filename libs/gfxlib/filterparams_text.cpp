@@ -13,7 +13,7 @@ void FilterParams::SetState(int i, u32 state) {
 
 void FilterParams::SetStateByName(const char* name, u32 state) {
     CriticalSectionLocker hold(lock_);
-    SetState(FindParam(name), state);
+    SetState(FindNamed(name), state);
 }
 
 String FilterParams::GetStatesText() {

@@ -312,6 +312,43 @@ TEST(CombinedGfxFilter, AStageWithTwoConsumersRunsOnceOverTheUnion) {
             ASSERT_EQ(out.GetPixel(x, y), direct.GetPixel(x - 2, y)) << x << "," << y;
 }
 
+// A final stage that renders its whole rectangle at the first line and reports as it goes.
+class ReportingRender : public VerticalMeanRender {
+public:
+    void Render(ImageAccessor* target) override {
+        for (int y = rect.y; y < rect.y + rect.h; ++y) {
+            VerticalMean::GetLine(rect.x, y, rect.w, target);
+            host->Progress(float(y - rect.y + 1) / float(rect.h), 0);
+        }
+    }
+};
+
+class OneRenderingStage : public CombinedGfxFilter {
+public:
+    void Init() override {
+        GfxFilter* stage = AddSubFilter(kMeanDescription, CreateFilter<ReportingRender>);
+        ConnectInput(0, stage, 0);
+        Connect(stage, this, 0);
+    }
+};
+
+TEST(CombinedGfxFilter, ProgressOfAFinalStageRenderingAtOnceDoesNotFallBackWithTheLines) {
+    std::unique_ptr<KelImage> source(RandomImage(31, 20, 40));
+    KelImageAccessor in(source.get(), 0);
+    EngineHost host(kNetworkDescription);
+    host.inputs = {&in};
+    std::unique_ptr<GfxFilter> network(CreateFilter<OneRenderingStage>(&host));
+    KelImage out(20, 40, PF_ARGB32);
+    RunInto(network.get(), IntRect(0, 10, 20, 30), &out);
+    ASSERT_FALSE(host.progress.empty());
+    float last = 0;
+    for (float p : host.progress) {
+        EXPECT_GE(p, last);
+        last = p;
+    }
+    EXPECT_EQ(last, 1.0f);
+}
+
 TEST(CombinedGfxFilter, ProgressIsTheStagesMeanAndNeverFalls) {
     std::unique_ptr<KelImage> source(RandomImage(30, 200, 3));
     KelImageAccessor in(source.get(), 0);

@@ -51,6 +51,20 @@ TEST(FilterDescription, TwirlExampleParsesToItsFields) {
     EXPECT_EQ(d.flags, 0u);
 }
 
+// Values that start with a hex digit stay whole: written into one literal with the control byte,
+// "\x020x9000" would swallow the digits into the escape.
+TEST(FilterDescription, RecordEntriesKeepValuesStartingWithHexDigits) {
+    const char text[] = FILTER_RECORD_ENTRY("id", "0x9000") FILTER_RECORD_ENTRY("name", "Abc")
+        FILTER_RECORD_ENTRY("useres_textures", "") FILTER_RECORD_ENTRY("params", "int Amount; def=2;");
+    EXPECT_EQ(std::string(text),
+              Desc("[01]id[02]0x9000[01]name[02]Abc[01]useres_textures[02][01]params[02]int "
+                   "Amount; def=2;"));
+    const FilterDescription d(text);
+    EXPECT_EQ(d.id, 0x9000);
+    EXPECT_STREQ(d.name.Text(), "Abc");
+    EXPECT_STREQ(d.params.Text(), "int Amount; def=2;");
+}
+
 TEST(FilterDescription, NullAndEmptyTextsGiveTheDefaults) {
     for (const char* text : {(const char*)nullptr, "", "no entry at all", "\x01", "\x01  \x02 \t"}) {
         FilterDescription d(text);

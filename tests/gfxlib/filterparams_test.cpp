@@ -446,6 +446,35 @@ TEST(FilterParamsValues, TruncatedValueDataReadsZeroAndNeverCrashes) {
     }
 }
 
+// Every by-name read and write that names nothing declared counts once; names are found in any case,
+// and the position-based calls and probes (FindParam, CopyFrom) never count.
+TEST(FilterParamsByName, UnknownNamesAreCounted) {
+    FilterParams p("int Amount; def=20;opt Mode; items=A|B;");
+    p.GetIntByName("amount", 0);
+    p.SetInt("MODE", 1);
+    p.FindParam("Missing");
+    p.GetInt(7, 0);
+    EXPECT_EQ(p.GetUnknownNameCount(), 0u);
+
+    p.GetIntByName("Amount ", 0);
+    p.GetDoubleByName("Strength", 0);
+    p.SetInt("Strength", 1);
+    p.SetDouble("Strength", 1);
+    p.SetBool("Strength", true);
+    p.SetOption("Strength", "A");
+    p.SetValueByName("Strength", "1");
+    p.GetAspectRatioByName("Strength");
+    p.SetStateByName("Strength", PARAM_STATE_HIDDEN);
+    EXPECT_EQ(p.GetUnknownNameCount(), 9u);
+
+    // A copy starts its own count.
+    FilterParams copy(p);
+    EXPECT_EQ(copy.GetUnknownNameCount(), 0u);
+    FilterParams other("int Amount;int Extra;");
+    other.CopyFrom(p);
+    EXPECT_EQ(other.GetUnknownNameCount(), 0u);
+}
+
 TEST(FilterParamsStates, TextAndChanges) {
     FilterParams p("int Amount; aspectratio Frame proportions; bool On");
     EXPECT_EQ(S(p.GetStatesText()), "Amount|0|Frame proportions|0|On|0");

@@ -1,13 +1,8 @@
 // Runs one filter of the catalogue over a picture file and writes the result as PNG, so that a filter
 // can be looked at on a real photograph: filterlook <filter> <input> <output.png> [name=value ...]
 #include "gfxlib/accessorkelimage.h"
-#include "gfxlib/filters/canvas.h"
-#include "gfxlib/filters/crystallize.h"
-#include "gfxlib/filters/gather.h"
-#include "gfxlib/filters/none.h"
-#include "gfxlib/filters/pixelplot.h"
-#include "gfxlib/filters/usergather.h"
-#include "gfxlib/filters/userpixelplot.h"
+#include "gfxlib/filterdescription.h"
+#include "gfxlib/filters/catalogue.h"
 #include "image/kelimage.h"
 #include "image/pixelformats.h"
 #include "imagecodec/codeclog.h"
@@ -18,26 +13,13 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <strings.h>
+#include <vector>
 
 namespace {
-
-struct Entry {
-    const char* name;
-    const char* description;
-    FilterFactory factory;
-};
-
-const Entry kFilters[] = {
-    {"original", Mer_None::FilterDescriptionText, Mer_None::Factory},
-    {"gather", FilterGather::FilterDescriptionText, FilterGather::Factory},
-    {"pixelplot", FilterPixelPlot::FilterDescriptionText, FilterPixelPlot::Factory},
-    {"crystallize", FilterPixelCrystalize::FilterDescriptionText, FilterPixelCrystalize::Factory},
-    {"canvas", Mer_Canvas::FilterDescriptionText, Mer_Canvas::Factory},
-    {"aquarel", FilterUserGather::FilterDescriptionText, FilterUserGather::Factory},
-    {"embroidery", FilterUserPixelPlot::FilterDescriptionText, FilterUserPixelPlot::Factory},
-};
 
 class ImageHost : public GfxFilterHost {
 public:
@@ -48,22 +30,45 @@ private:
     ImageAccessor* input_;
 };
 
+void PrintUsage(const char* program) {
+    std::fprintf(stderr, "usage: %s <filter> <input> <output.png> [name=value ...]\n", program);
+    std::fprintf(stderr, "<filter> is a record name or id (any case); the catalogue holds:\n");
+    for (const CatalogueFilter& row : FilterCatalogue()) {
+        const FilterDescription d(row.record);
+        std::fprintf(stderr, "  0x%X %s\n", unsigned(d.id), d.name.Text());
+    }
+}
+
+// The rows whose id is the number or whose record name is the text, ignoring case.
+std::vector<const CatalogueFilter*> FindFilters(const char* text) {
+    char* end = nullptr;
+    const long id = std::strtol(text, &end, 0);
+    const bool isNumber = end != text && *end == 0;
+    std::vector<const CatalogueFilter*> found;
+    for (const CatalogueFilter& row : FilterCatalogue()) {
+        const FilterDescription d(row.record);
+        if ((isNumber && d.id == id) || strcasecmp(d.name.Text(), text) == 0) found.push_back(&row);
+    }
+    return found;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     if (argc < 4) {
-        std::fprintf(stderr, "usage: %s <filter> <input> <output.png> [name=value ...]\nfilters:", argv[0]);
-        for (const Entry& e : kFilters) std::fprintf(stderr, " %s", e.name);
-        std::fprintf(stderr, "\n");
+        PrintUsage(argv[0]);
         return 2;
     }
-    const Entry* entry = nullptr;
-    for (const Entry& e : kFilters)
-        if (std::strcmp(e.name, argv[1]) == 0) entry = &e;
-    if (!entry) {
-        std::fprintf(stderr, "unknown filter \"%s\"\n", argv[1]);
+    const std::vector<const CatalogueFilter*> found = FindFilters(argv[1]);
+    if (found.size() != 1) {
+        std::fprintf(
+            stderr, found.empty() ? "unknown filter \"%s\"\n" : "\"%s\" names several filters; give the id\n",
+            argv[1]);
+        PrintUsage(argv[0]);
         return 2;
     }
+    const CatalogueFilter* entry = found[0];
+    const FilterDescription description(entry->record);
     RegisterAllCodecs();
     std::unique_ptr<KelImage> input(LoadKelImageFromFile(argv[2], nullptr, PF_ARGB32));
     if (!input) {
@@ -71,7 +76,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     KelImageAccessor in(input.get(), 0);
-    ImageHost host(entry->description, &in);
+    ImageHost host(entry->record, &in);
     for (int i = 4; i < argc; i++) {
         const char* eq = std::strchr(argv[i], '=');
         if (!eq) continue;
@@ -86,7 +91,7 @@ int main(int argc, char** argv) {
     filter->ProcessLines(&out);
     filter->Finish();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("%s on %ux%u: %.3f s\n", entry->name, input->width, input->height, seconds);
+    std::printf("%s on %ux%u: %.3f s\n", description.name.Text(), input->width, input->height, seconds);
     // Filters may leave alpha at 0 ("not shown"); the file shows the colours.
     for (u32 y = 0; y < output.height; y++) {
         u32* row = reinterpret_cast<u32*>(output.Row(i32(y)));

@@ -2,13 +2,13 @@
 #include "gfxlib/filters/catalogue.h"
 
 #include "gfxlib/filterdescription.h"
-#include "gfxlib/filters/canvas.h"
-#include "gfxlib/filters/crystallize.h"
-#include "gfxlib/filters/gather.h"
-#include "gfxlib/filters/none.h"
-#include "gfxlib/filters/pixelplot.h"
-#include "gfxlib/filters/usergather.h"
-#include "gfxlib/filters/userpixelplot.h"
+#include "gfxlib/filters/basic/none.h"
+#include "gfxlib/filters/region/crystallize.h"
+#include "gfxlib/filters/region/gather.h"
+#include "gfxlib/filters/region/pixelplot.h"
+#include "gfxlib/filters/region/usergather.h"
+#include "gfxlib/filters/region/userpixelplot.h"
+#include "gfxlib/filters/texture/canvas.h"
 
 namespace {
 
@@ -17,13 +17,8 @@ template <class F> constexpr CatalogueFilter Row() {
 }
 
 const CatalogueFilter kRows[] = {
-    Row<Mer_None>(),
-    Row<FilterUserGather>(),
-    Row<FilterGather>(),
-    Row<FilterUserPixelPlot>(),
-    Row<FilterPixelPlot>(),
-    Row<FilterPixelCrystalize>(),
-    Row<Mer_Canvas>(),
+    Row<Mer_None>(),        Row<FilterUserGather>(),      Row<FilterGather>(), Row<FilterUserPixelPlot>(),
+    Row<FilterPixelPlot>(), Row<FilterPixelCrystalize>(), Row<Mer_Canvas>(),
 };
 
 } // namespace

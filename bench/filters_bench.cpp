@@ -1,0 +1,129 @@
+// Speed of every filter of the catalogue over a 4000 x 3000 picture, run the way the engine runs them
+// (whole rectangle, line by line into an output image), and of BlendLineMask, the compositing row.
+// The picture is smooth with fine noise, closer to a photograph than pure noise, which matters for
+// the gather and the region growth. Megapixels per second. An argument keeps only the lines whose
+// label holds it.
+#include "benchutil.h"
+#include "gfxlib/accessorkelimage.h"
+#include "gfxlib/blend.h"
+#include "gfxlib/filterdescription.h"
+#include "gfxlib/filters/catalogue.h"
+#include "image/kelimage.h"
+#include "image/pixelformats.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr u32 kW = 4000, kH = 3000;
+
+// Settings besides the defaults that cost differently: a filter is timed once with its defaults and
+// once with each of these.
+struct ExtraSettings {
+    i32 id;
+    const char* settings;
+};
+
+const ExtraSettings kExtraSettings[] = {
+    {0x100D, "Flow=5\nSort by=Lightness\nLightness=102"},
+    {0x100E, "Radius X=32\nRadius Y=32"},
+    // Few regions grow for many rings.
+    {0x100C, "Regions=100"},
+};
+
+class BenchHost : public GfxFilterHost {
+public:
+    BenchHost(const char* description, ImageAccessor* input) : GfxFilterHost(description), input_(input) {}
+    ImageAccessor* GetInput(int i) override { return i == 0 ? input_ : nullptr; }
+
+private:
+    ImageAccessor* input_;
+};
+
+void MakePicture(KelImage& img) {
+    std::mt19937 rng(1);
+    for (u32 y = 0; y < kH; y++) {
+        u32* row = reinterpret_cast<u32*>(img.Row(i32(y)));
+        for (u32 x = 0; x < kW; x++) {
+            const double fx = x / 300.0, fy = y / 220.0;
+            auto channel = [&](double phase) {
+                const double v = 128 + 90 * std::sin(fx + phase) * std::cos(fy - phase) + int(rng() % 17) - 8;
+                return u32(v < 0 ? 0 : v > 255 ? 255 : v);
+            };
+            row[x] = 0xFF000000u | channel(0) << 16 | channel(1.3) << 8 | channel(2.9);
+        }
+    }
+}
+
+double Megapixels(double seconds) {
+    return bench::MegapixelsPerSecond(double(kW) * kH, seconds);
+}
+
+// Only the entries whose label holds this text, when one is given.
+const char* gOnly = nullptr;
+
+void BenchFilter(const CatalogueFilter& row, const char* settings, KelImage& input, KelImage& output) {
+    const FilterDescription d(row.record);
+    char label[96];
+    std::snprintf(label, sizeof label, "%s 0x%X", d.name.Text(), unsigned(d.id));
+    std::string text = label;
+    if (settings) {
+        std::string shown = settings;
+        for (char& c : shown)
+            if (c == '\n') c = ',';
+        text += " (" + shown + ")";
+    }
+    if (gOnly && text.find(gOnly) == std::string::npos) return;
+    KelImageAccessor in(&input, 0), out(&output, 0);
+    BenchHost host(row.record, &in);
+    if (settings) host.params->LoadText(settings);
+    std::unique_ptr<GfxFilter> filter(row.factory(&host));
+    auto run = [&] {
+        filter->Run(IntRect(0, 0, i32(kW), i32(kH)), i32(kW), i32(kH));
+        filter->ProcessLines(&out);
+        filter->Finish();
+    };
+    // The first run of a fresh filter pays for what it keeps between runs (buffers, the region map).
+    const double first = bench::BestSeconds(run, 1);
+    const double later = bench::BestSeconds(run, 2, 1.0);
+    std::printf("%-52s %8.1f MP/s  (%.3f s; first run %.3f s)\n", text.c_str(), Megapixels(later), later,
+                first);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc > 1) gOnly = argv[1];
+    KelImage input(kW, kH, PF_ARGB32), output(kW, kH, PF_ARGB32);
+    MakePicture(input);
+    std::printf("%u x %u picture\n", kW, kH);
+    for (const CatalogueFilter& row : FilterCatalogue()) {
+        BenchFilter(row, nullptr, input, output);
+        const i32 id = FilterDescription(row.record).id;
+        for (const ExtraSettings& extra : kExtraSettings)
+            if (extra.id == id) BenchFilter(row, extra.settings, input, output);
+    }
+
+    if (gOnly && !std::strstr("BlendLineMask", gOnly)) return 0;
+    std::vector<u8> mask(kW);
+    std::mt19937 rng(2);
+    for (u8& m : mask) m = u8(rng());
+    for (int mode : {BLEND_NORMAL, BLEND_MULTIPLY, BLEND_OVERLAY, BLEND_SOFT_LIGHT}) {
+        const double s = bench::BestSeconds(
+            [&] {
+                for (u32 y = 0; y < kH; y++)
+                    BlendLineMask(reinterpret_cast<const u32*>(input.Row(i32(y))),
+                                  reinterpret_cast<const u32*>(input.Row(i32(kH - 1 - y))),
+                                  reinterpret_cast<u32*>(output.Row(i32(y))), kW, mode, mask.data());
+            },
+            5);
+        std::printf("BlendLineMask %-20s %8.1f MP/s\n", BlendModeNames[mode], Megapixels(s));
+    }
+    return 0;
+}
