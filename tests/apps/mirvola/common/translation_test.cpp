@@ -65,8 +65,8 @@ TEST_F(TranslationTest, LooksUpKeysWithoutRegardToCase) {
 }
 
 TEST_F(TranslationTest, UntranslatedKeyAnswersTheEnglishKey) {
-    // Danish has no "Languages": the table's key comes back, spelt as the key, not as asked.
-    EXPECT_STREQ(TranslateTo("languages", kDanish), "Languages");
+    // Danish keeps "OK" in English: the table's key comes back, spelt as the key, not as asked.
+    EXPECT_STREQ(TranslateTo("ok", kDanish), "OK");
     EXPECT_STREQ(TranslateTo("%s help", kDutch), "%s Help");
 }
 
@@ -110,7 +110,7 @@ TEST_F(TranslationTest, AlternatingLanguagesStillAnswersEachCorrectly) {
         EXPECT_STREQ(TranslateTo("%s Help", kGerman), "%s Hilfe");
         EXPECT_STREQ(TranslateTo("Languages", kFrench), "Langues");
         EXPECT_STREQ(TranslateTo("%s Help", kFrench), "%s Aide");
-        EXPECT_STREQ(TranslateTo("Languages", kDanish), "Languages");
+        EXPECT_STREQ(TranslateTo("ok", kDanish), "OK");
     }
 }
 
