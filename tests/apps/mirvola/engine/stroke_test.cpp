@@ -41,7 +41,7 @@ struct Canvas {
     Canvas(i32 x0_, i32 y0_, i32 w_, i32 h_)
         : x0(x0_), y0(y0_), w(w_), h(h_), live(size_t(w_) * h_), start(size_t(w_) * h_) {}
     u8& Live(i32 x, i32 y) { return live[size_t(y - y0) * w + (x - x0)]; }
-    void Begin() { start = live; }
+    void Begin() { std::copy(live.begin(), live.end(), start.begin()); }
     void Dab(const KelImage& brush, i32 x, i32 y, bool erase, int opacity, int radius) {
         const i32 bw = i32(brush.width), bh = i32(brush.height);
         const i32 dw = std::max(1, ((radius + 1) * bw) >> 8), dh = std::max(1, ((radius + 1) * bh) >> 8);
