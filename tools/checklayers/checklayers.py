@@ -32,7 +32,7 @@ LAYERS = [
     ("apps/mirvola/engine/filters",  "engine/filters/", ["apps/mirvola/engine/presets",
                                                          "apps/mirvola/engine/history", "libs/gfxlib"]),
     ("apps/mirvola/engine/document", "engine/document/", ["apps/mirvola/engine/filters",
-                                                          "apps/mirvola/engine/paint"]),
+                                                          "apps/mirvola/engine/paint", "libs/rpc"]),
     # The engine object with its RPC function set; files directly in engine/ count as this layer.
     ("apps/mirvola/engine",          "engine/",        ["apps/mirvola/engine/document",
                                                         "apps/mirvola/common", "libs/rpc"]),
@@ -51,10 +51,10 @@ LAYERS = [
     ("fuzz",                         None,             ["libs/imagecodec"]),
 ]
 
-# Test folders that mirror no single folder of the table, and the layer each one tests.
+# Test folders that mirror no single folder of the table, and the layers each one tests.
 # tests/support is shared by every test folder, so it may use only the bottom layer.
 TEST_LAYERS = [
-    ("tests/conformance", "apps/mirvola/engine/filters"),
+    ("tests/conformance", ["libs/gfxlib", "apps/mirvola/engine/presets"]),
 ]
 
 # Where quoted includes are looked up after the including file's own folder, as the build's include
@@ -97,7 +97,7 @@ def build_table():
     for folder in uses:
         allowed[test_folder(folder)] = reach[folder] | {test_folder(f) for f in reach[folder]} | {"tests/support"}
     for folder, tested in TEST_LAYERS:
-        allowed[folder] = allowed[test_folder(tested)] | {folder}
+        allowed[folder] = {folder}.union(*(allowed[test_folder(t)] for t in tested))
     allowed["tests/support"] = reach["libs/image"] | {"tests/support"}
     return allowed
 
