@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
-"""Fails when a source file includes from a layer above its own.
+"""Fails when a source file includes from a layer that is not below its own.
 
-Every folder of C++ code belongs to one layer of the table below. A file may include from its own
-layer and from the layers that layer uses, directly or through others. A test folder mirrors the
-layer it tests (tests/libs... is written tests/image, tests/apps/mirvola/engine/paint and so on)
-and may include what that layer may, the test folders of those layers and tests/support.
+Every folder of C++ code belongs to one layer of the table below: the longest folder of the table
+that holds it. A file may include from its own layer and from the layers that layer uses, directly
+or through others. A test folder mirrors the layer it tests (tests/image for libs/image,
+tests/apps/mirvola/engine/paint for apps/mirvola/engine/paint) and may include what that layer may,
+the test folders of those layers and tests/support.
 
 A folder that is in no layer fails the check too, so a new or renamed folder is placed in the
 table on purpose rather than left unchecked.
@@ -17,38 +18,40 @@ import os
 import re
 import sys
 
-# folder                           include prefix    uses (directly; what those use comes along)
+# folder, the include prefix its headers go by, the layers it uses directly (what those use comes
+# along). libs/gfxlib is one layer here, gfxlib_params (which needs only libs/image) included.
 LAYERS = [
-    ("libs/image",                   "image/",         []),
-    ("libs/nyxml",                   "nyxml/",         ["libs/image"]),
-    ("libs/rpc",                     "rpc/",           ["libs/nyxml"]),
-    ("libs/imagecodec",              "imagecodec/",    ["libs/image"]),
-    ("resources/textures",           None,             ["libs/image"]),
-    ("libs/gfxlib",                  "gfxlib/",        ["libs/imagecodec", "resources/textures"]),
-    ("apps/mirvola/common",          "common/",        ["libs/rpc"]),
-    ("apps/mirvola/engine/presets",  "engine/presets/", ["libs/image"]),
-    ("apps/mirvola/engine/history",  "engine/history/", ["libs/image"]),
-    ("apps/mirvola/engine/paint",    "engine/paint/",  ["libs/gfxlib"]),
-    ("apps/mirvola/engine/filters",  "engine/filters/", ["apps/mirvola/engine/presets",
-                                                         "apps/mirvola/engine/history", "libs/gfxlib"]),
+    ("libs/image",                   "image/",           []),
+    ("libs/nyxml",                   "nyxml/",           ["libs/image"]),
+    ("libs/rpc",                     "rpc/",             ["libs/nyxml"]),
+    ("libs/imagecodec",              "imagecodec/",      ["libs/image"]),
+    ("resources/textures",           None,               ["libs/image"]),
+    ("libs/gfxlib",                  "gfxlib/",          ["libs/imagecodec", "resources/textures"]),
+    ("apps/mirvola/common",          "common/",          ["libs/rpc"]),
+    ("apps/mirvola/engine/presets",  "engine/presets/",  ["libs/image"]),
+    ("apps/mirvola/engine/history",  "engine/history/",  ["libs/image"]),
+    ("apps/mirvola/engine/paint",    "engine/paint/",    ["libs/gfxlib"]),
+    ("apps/mirvola/engine/filters",  "engine/filters/",  ["apps/mirvola/engine/presets",
+                                                          "apps/mirvola/engine/history", "libs/gfxlib"]),
     ("apps/mirvola/engine/document", "engine/document/", ["apps/mirvola/engine/filters",
                                                           "apps/mirvola/engine/paint", "libs/rpc"]),
-    # The engine object with its RPC function set; files directly in engine/ count as this layer.
-    ("apps/mirvola/engine",          "engine/",        ["apps/mirvola/engine/document",
-                                                        "apps/mirvola/common", "libs/rpc"]),
-    ("apps/mirvola/shell",           "shell/",         ["apps/mirvola/engine"]),
-    ("libs/ext/tablet",              "tablet/",        ["libs/image"]),
+    # The engine object with its RPC function set (engine/functions); a file directly in engine/
+    # counts as this layer too.
+    ("apps/mirvola/engine",          "engine/",          ["apps/mirvola/engine/document",
+                                                          "apps/mirvola/common", "libs/rpc"]),
+    ("apps/mirvola/shell",           "shell/",           ["apps/mirvola/engine"]),
+    ("libs/ext/tablet",              "tablet/",          ["libs/image"]),
     # The only layer that sees the GUI toolkit.
-    ("apps/mirvola/window",          "window/",        ["apps/mirvola/shell", "libs/ext/tablet"]),
+    ("apps/mirvola/window",          "window/",          ["apps/mirvola/shell", "libs/ext/tablet"]),
     # Tools, benchmarks and fuzz targets sit on the layer they drive.
-    ("tools",                        None,             ["libs/image"]),
-    ("tools/blobpack",               None,             ["libs/image"]),
-    ("tools/texturegen",             None,             []),
-    ("tools/imagerecords",           None,             ["libs/imagecodec"]),
-    ("tools/filterlook",             None,             ["libs/gfxlib"]),
-    ("tools/enginectl",              None,             ["apps/mirvola/engine"]),
-    ("bench",                        None,             ["apps/mirvola/engine"]),
-    ("fuzz",                         None,             ["libs/imagecodec"]),
+    ("tools",                        None,               ["libs/image"]),
+    ("tools/blobpack",               None,               ["libs/image"]),
+    ("tools/texturegen",             None,               []),
+    ("tools/imagerecords",           None,               ["libs/imagecodec"]),
+    ("tools/filterlook",             None,               ["libs/gfxlib"]),
+    ("tools/enginectl",              None,               ["apps/mirvola/engine"]),
+    ("bench",                        None,               ["apps/mirvola/engine"]),
+    ("fuzz",                         None,               ["libs/imagecodec"]),
 ]
 
 # Test folders that mirror no single folder of the table, and the layers each one tests.
