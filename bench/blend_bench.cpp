@@ -4,33 +4,25 @@
 // second.
 #include "gfxlib/blend.h"
 
-#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <random>
 #include <vector>
 
+#include "benchutil.h"
+
 namespace {
 
 constexpr u32 kW = 4000, kH = 3000;
 
-// The fastest of several runs: on a shared machine the others only measure the neighbours.
+// One run to warm the caches, then the fastest of the timed ones.
 double SecondsPerRun(const std::function<void()>& run, int minRuns) {
-    using Clock = std::chrono::steady_clock;
     run();
-    double best = 1e30, total = 0;
-    for (int runs = 0; runs < minRuns || total < 0.3; runs++) {
-        const auto start = Clock::now();
-        run();
-        const double t = std::chrono::duration<double>(Clock::now() - start).count();
-        best = t < best ? t : best;
-        total += t;
-    }
-    return best;
+    return bench::BestSeconds(run, minRuns, 0.3);
 }
 
 double MegapixelsPerSecond(double seconds) {
-    return double(kW) * kH / seconds / 1e6;
+    return bench::MegapixelsPerSecond(double(kW) * kH, seconds);
 }
 
 } // namespace

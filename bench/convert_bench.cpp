@@ -2,9 +2,10 @@
 #include "image/memory.h"
 #include "image/pixelformats.h"
 
-#include <chrono>
 #include <cstdio>
 #include <random>
+
+#include "benchutil.h"
 
 namespace {
 
@@ -16,16 +17,13 @@ size_t RowBytes(u32 format) {
 
 double MegapixelsPerSecond(const u8* src, u8* dst, u32 from, u32 to) {
     const size_t srcRow = RowBytes(from), dstRow = RowBytes(to);
-    double best = 0;
-    for (int round = 0; round < 5; ++round) {
-        const auto t0 = std::chrono::steady_clock::now();
-        for (u32 y = 0; y < kHeight; ++y)
-            ConvertScanline(src + y * srcRow, dst + y * dstRow, from, to, i32(kWidth), nullptr);
-        const std::chrono::duration<double> dt = std::chrono::steady_clock::now() - t0;
-        const double mps = double(kWidth) * kHeight / dt.count() / 1e6;
-        if (mps > best) best = mps;
-    }
-    return best;
+    const double seconds = bench::BestSeconds(
+        [&] {
+            for (u32 y = 0; y < kHeight; ++y)
+                ConvertScanline(src + y * srcRow, dst + y * dstRow, from, to, i32(kWidth), nullptr);
+        },
+        5);
+    return bench::MegapixelsPerSecond(double(kWidth) * kHeight, seconds);
 }
 
 } // namespace

@@ -4,10 +4,10 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <string>
 
+#include "benchutil.h"
 #include "engine/filters/filtercatalog.h"
 #include "engine/functions/engine.h"
 #include "gfxlib/accessor.h"
@@ -37,10 +37,6 @@ const char kInvertRecord[] = "\x01id\x02"
 
 void BenchFilters(FilterRegistrationCallback add) {
     add(CreateFilter<InvertFilter>, kInvertRecord, "Negative");
-}
-
-double Seconds(std::chrono::steady_clock::time_point since) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
 long PeakMegabytes() {
@@ -85,9 +81,9 @@ int main() {
     front->RegisterFunction("mustcancel", NoCancel);
 
     auto time = [](const char* what, auto&& step) {
-        const auto start = std::chrono::steady_clock::now();
+        const auto start = bench::Clock::now();
         step();
-        std::printf("%-34s %8.1f ms\n", what, Seconds(start) * 1000);
+        std::printf("%-34s %8.1f ms\n", what, bench::SecondsSince(start) * 1000);
     };
     RpcFunction open("opendocument", front), select("selectfilter", front), fill("fillall", front);
     RpcFunction stroke("stroke", front), undo("undo", front), save("savedocument", front);
@@ -118,7 +114,7 @@ int main() {
     // One line across the photo in 120-pixel segments, as a drag sends them.
     const int segments = 30;
     double first = 0;
-    auto start = std::chrono::steady_clock::now();
+    auto start = bench::Clock::now();
     for (int i = 0; i < segments; ++i) {
         stroke.SetBool("startline", i == 0);
         stroke.SetBool("invert", true);
@@ -130,13 +126,13 @@ int main() {
         stroke.Call();
         if (i == 0) {
             // The start of a line records the mask for undo, which after a fill covers the photo.
-            first = Seconds(start);
-            start = std::chrono::steady_clock::now();
+            first = bench::SecondsSince(start);
+            start = bench::Clock::now();
         }
     }
     std::printf("%-34s %8.3f ms\n", "stroke, first segment of a line", first * 1000);
     std::printf("%-34s %8.3f ms\n", "stroke, per later 120-pixel segment",
-                Seconds(start) * 1000 / (segments - 1));
+                bench::SecondsSince(start) * 1000 / (segments - 1));
     time("undo", [&] { undo.Call(); });
     time("savedocument (JPEG)", [&] {
         save.SetString("name", output.c_str());

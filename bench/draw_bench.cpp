@@ -1,10 +1,11 @@
 // Blits, fills and orientation on a 12-megapixel photo, with the per-pixel drawing path for scale.
 #include "image/kelimage.h"
 
-#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <random>
+
+#include "benchutil.h"
 
 namespace {
 
@@ -19,15 +20,8 @@ void RandomFill(KelImage& img, u32 seed) {
 }
 
 void Report(const char* what, const std::function<void()>& run, int rounds = 5) {
-    double best = 0;
-    for (int r = 0; r < rounds; r++) {
-        const auto t0 = std::chrono::steady_clock::now();
-        run();
-        const std::chrono::duration<double> dt = std::chrono::steady_clock::now() - t0;
-        const double mps = double(kWidth) * kHeight / dt.count() / 1e6;
-        if (mps > best) best = mps;
-    }
-    std::printf("  %-52s %8.1f Mpx/s\n", what, best);
+    const double seconds = bench::BestSeconds(run, rounds);
+    std::printf("  %-52s %8.1f Mpx/s\n", what, bench::MegapixelsPerSecond(double(kWidth) * kHeight, seconds));
 }
 
 } // namespace

@@ -8,16 +8,17 @@
 #include "gfxlib/blend.h"
 #include "image/kelimage.h"
 
-#include <chrono>
 #include <cstdio>
 #include <memory>
 
+#include "benchutil.h"
+
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
 
 double MsSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    return bench::SecondsSince(start) * 1e3;
 }
 
 std::unique_ptr<KelImage> Picture(u32 w, u32 h) {
@@ -54,14 +55,13 @@ int main() {
     result->Fill(0xFFFFFFFFu);
     auto filtered = std::make_unique<KelImage>(w, h, PF_ARGB32);
     auto output = std::make_unique<KelImage>(w, h, PF_ARGB32);
-    const double mp = double(w) * h / 1e6;
 
     const FilterSetting plain(0x9000, "");
     auto start = Clock::now();
     catalog.RunFilter(plain, source.get(), output.get(), IntRect(0, 0, i32(w), i32(h)));
     double ms = MsSince(start);
     std::printf("RunFilter Original %ux%u: %.1f ms (%.0f MP/s), %d progress messages\n", w, h, ms,
-                mp / ms * 1000, events.progressCount);
+                bench::MegapixelsPerSecond(double(w) * h, ms / 1e3), events.progressCount);
 
     FilterRunImages images;
     images.original = source.get();

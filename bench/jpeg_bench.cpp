@@ -12,7 +12,6 @@
 #include "image/kelimage.h"
 #include "image/pixelformats.h"
 
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -24,20 +23,18 @@
 #include <string>
 #include <vector>
 
+#include "benchutil.h"
+
 namespace {
 
 constexpr u32 kWidth = 4000, kHeight = 3000;
 constexpr int kRounds = 5;
 
+// The best time, or -1 when a run failed; the rounds after a failure do nothing.
 double BestSeconds(const std::function<bool()>& run) {
-    double best = 1e30;
-    for (int i = 0; i < kRounds; i++) {
-        const auto t0 = std::chrono::steady_clock::now();
-        if (!run()) return -1;
-        const std::chrono::duration<double> dt = std::chrono::steady_clock::now() - t0;
-        best = std::min(best, dt.count());
-    }
-    return best;
+    bool ok = true;
+    const double best = bench::BestSeconds([&] { ok = ok && run(); }, kRounds);
+    return ok ? best : -1;
 }
 
 // Smooth shapes, edges and a little sensor noise, so the entropy coder sees photo-like data.

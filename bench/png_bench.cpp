@@ -1,6 +1,5 @@
 // PNG at level 1 on a 12-megapixel photo-like picture: encoding from ARGB32 and RGB32, decoding to
 // ARGB32, beside netpbm's pngtopam/pnmtopng on the same file when they are installed.
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -16,16 +15,12 @@
 #include "imagecodec/imagesave.h"
 #include "imagecodec/pngcodec.h"
 
+#include "benchutil.h"
+
 namespace {
 
 constexpr u32 kWidth = 4000, kHeight = 3000;
 constexpr int kRounds = 3;
-
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point t0) {
-    return std::chrono::duration<double>(Clock::now() - t0).count();
-}
 
 // Smooth shading with sensor-like noise, so the compressor sees what it sees in photographs.
 void FillPhoto(KelImage& image) {
@@ -41,15 +36,11 @@ void FillPhoto(KelImage& image) {
     }
 }
 
+// The best time, or -1 when a run failed; the rounds after a failure do nothing.
 double BestOf(const std::function<bool()>& run) {
-    double best = 1e9;
-    for (int i = 0; i < kRounds; ++i) {
-        const auto t0 = Clock::now();
-        if (!run()) return -1;
-        const double s = Seconds(t0);
-        if (s < best) best = s;
-    }
-    return best;
+    bool ok = true;
+    const double best = bench::BestSeconds([&] { ok = ok && run(); }, kRounds);
+    return ok ? best : -1;
 }
 
 void Print(const char* what, double seconds) {
@@ -57,7 +48,8 @@ void Print(const char* what, double seconds) {
         std::printf("%-36s failed\n", what);
         return;
     }
-    std::printf("%-36s %8.3f s  %7.1f MP/s\n", what, seconds, double(kWidth) * kHeight / seconds / 1e6);
+    std::printf("%-36s %8.3f s  %7.1f MP/s\n", what, seconds,
+                bench::MegapixelsPerSecond(double(kWidth) * kHeight, seconds));
 }
 
 bool HaveTool(const char* name) {

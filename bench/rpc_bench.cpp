@@ -5,9 +5,10 @@
 #include "rpc/rpcconnectiondirect.h"
 #include "rpc/rpcfunction.h"
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+
+#include "benchutil.h"
 
 namespace {
 
@@ -41,28 +42,26 @@ int main() {
     RpcFunction stroke("stroke", &front);
     constexpr int kCalls = 200000;
     long long checksum = 0;
-    double best = 0;
-    for (int round = 0; round < 5; ++round) {
-        const auto t0 = std::chrono::steady_clock::now();
-        for (int i = 0; i < kCalls; ++i) {
-            stroke.SetInt("x1", 1000 + (i & 1023));
-            stroke.SetInt("y1", 800 + (i & 511));
-            stroke.SetInt("x2", 1003 + (i & 1023));
-            stroke.SetInt("y2", 801 + (i & 511));
-            stroke.SetBool("startline", (i & 63) == 0);
-            stroke.SetBool("invert", false);
-            stroke.SetInt("opacity1", 255);
-            stroke.SetInt("opacity2", 200 + (i & 31));
-            stroke.SetInt("radius1", 120);
-            stroke.SetInt("radius2", 118);
-            stroke.Call();
-            checksum += stroke.GetResultInt("x") + stroke.GetResultInt("y") + stroke.GetResultInt("w") +
-                        stroke.GetResultInt("h");
-        }
-        const std::chrono::duration<double> dt = std::chrono::steady_clock::now() - t0;
-        const double rate = kCalls / dt.count();
-        if (rate > best) best = rate;
-    }
+    const double seconds = bench::BestSeconds(
+        [&] {
+            for (int i = 0; i < kCalls; ++i) {
+                stroke.SetInt("x1", 1000 + (i & 1023));
+                stroke.SetInt("y1", 800 + (i & 511));
+                stroke.SetInt("x2", 1003 + (i & 1023));
+                stroke.SetInt("y2", 801 + (i & 511));
+                stroke.SetBool("startline", (i & 63) == 0);
+                stroke.SetBool("invert", false);
+                stroke.SetInt("opacity1", 255);
+                stroke.SetInt("opacity2", 200 + (i & 31));
+                stroke.SetInt("radius1", 120);
+                stroke.SetInt("radius2", 118);
+                stroke.Call();
+                checksum += stroke.GetResultInt("x") + stroke.GetResultInt("y") + stroke.GetResultInt("w") +
+                            stroke.GetResultInt("h");
+            }
+        },
+        5);
+    const double best = kCalls / seconds;
     std::printf("stroke call, 10 arguments, 4 results: %.0f calls/s (%.2f us per call)  [checksum %lld]\n",
                 best, 1e6 / best, checksum);
     return 0;

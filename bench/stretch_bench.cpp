@@ -3,33 +3,24 @@
 #include "image/kelimage.h"
 #include "image/scaling_internal.h"
 
-#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <random>
+
+#include "benchutil.h"
 
 namespace {
 
 constexpr u32 kW = 4000, kH = 3000;
 
-// The fastest of several runs: on a shared machine the others only measure the neighbours.
 double SecondsPerRun(const std::function<void()>& run, int minRuns) {
-    using Clock = std::chrono::steady_clock;
     run(); // warm the caches and the allocator
-    double best = 1e30, total = 0;
-    for (int runs = 0; runs < minRuns || total < 0.5; runs++) {
-        const auto start = Clock::now();
-        run();
-        const double t = std::chrono::duration<double>(Clock::now() - start).count();
-        best = t < best ? t : best;
-        total += t;
-    }
-    return best;
+    return bench::BestSeconds(run, minRuns, 0.5);
 }
 
 void Report(const char* what, u32 dw, u32 dh, double seconds) {
     std::printf("%-26s 4000x3000 -> %4ux%-4u %8.1f ms %9.1f Mpx/s\n", what, dw, dh, seconds * 1e3,
-                double(kW) * kH / seconds / 1e6);
+                bench::MegapixelsPerSecond(double(kW) * kH, seconds));
 }
 
 } // namespace

@@ -10,21 +10,18 @@
 #include "image/kelimage.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <random>
 #include <vector>
 
+#include "benchutil.h"
+
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
 
 constexpr u32 kWidth = 4000, kHeight = 3000;
 constexpr int kBrushSize = 120; // the engine's brush size at start
-
-double Micros(Clock::duration d) {
-    return std::chrono::duration<double, std::micro>(d).count();
-}
 
 struct Picture {
     KelImage result, filtered, composited;
@@ -66,7 +63,7 @@ void BenchLine(const char* name, Picture& pic, int blendMode, bool diagonal) {
         AddStrokeSegment(stroke, seg, kBrushSize, kWidth, kHeight);
         RecompositeRect(pic.View(), stroke, stroke.DirtyRect(), settings);
         stroke.ResetDirty();
-        times.push_back(Micros(Clock::now() - t0));
+        times.push_back(bench::SecondsSince(t0) * 1e6);
         seg.startLine = false;
     }
     double sum = 0;
@@ -86,11 +83,12 @@ void BenchFill(Picture& pic) {
     const Clock::time_point t0 = Clock::now();
     stroke.Begin();
     stroke.FillRect(0, 0, i32(kWidth), i32(kHeight), 127, false);
+    const double mask = bench::SecondsSince(t0);
     const Clock::time_point t1 = Clock::now();
     RecompositeRect(pic.View(), stroke, IntRect(0, 0, i32(kWidth), i32(kHeight)), settings);
-    const Clock::time_point t2 = Clock::now();
-    std::printf("%-34s mask %7.1f ms  recomposite %7.1f ms\n", "fill all, Normal", Micros(t1 - t0) / 1000,
-                Micros(t2 - t1) / 1000);
+    const double recomposite = bench::SecondsSince(t1);
+    std::printf("%-34s mask %7.1f ms  recomposite %7.1f ms\n", "fill all, Normal", mask * 1e3,
+                recomposite * 1e3);
 }
 
 } // namespace

@@ -1,6 +1,5 @@
 // Encodes and decodes a 4000 x 3000 picture as uncompressed TIFF, LZW TIFF and BMP, and times the
 // same work done by ImageMagick's convert on the same files. Prints both times and their ratio.
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -16,13 +15,11 @@
 #include "imagecodec/formatcodec.h"
 #include "imagecodec/tifcodec.h"
 
+#include "benchutil.h"
+
 namespace {
 
 constexpr u32 kWidth = 4000, kHeight = 3000;
-
-double Seconds(std::chrono::steady_clock::time_point since) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
 
 bool Encode(FormatCodec* codec, const std::string& path, const std::vector<u8>& pixels) {
     wxKelFileSys fs;
@@ -59,9 +56,9 @@ bool Decode(FormatCodec* codec, const std::string& path, std::vector<u8>& pixels
 }
 
 double Peer(const std::string& command) {
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = bench::Clock::now();
     if (std::system(command.c_str()) != 0) std::printf("  (peer command failed: %s)\n", command.c_str());
-    return Seconds(start);
+    return bench::SecondsSince(start);
 }
 
 } // namespace
@@ -111,17 +108,17 @@ int main() {
         TiffCompressionOption = c.compression;
         const std::string ours = dir + "/ours." + c.ext;
         const std::string theirs = dir + "/theirs." + c.ext;
-        auto start = std::chrono::steady_clock::now();
+        auto start = bench::Clock::now();
         const bool encoded = Encode(c.codec, ours, pixels);
-        const double encode = Seconds(start);
+        const double encode = bench::SecondsSince(start);
         const std::string target = std::string(c.peerOptions).back() == ':'
                                        ? std::string(c.peerOptions) + theirs
                                        : std::string(c.peerOptions) + " " + theirs;
         const double peerEncode = Peer("/usr/bin/convert -size " + size + " -depth 8 bgra:" + raw + " " +
                                        target + " >/dev/null 2>&1");
-        start = std::chrono::steady_clock::now();
+        start = bench::Clock::now();
         const bool ok = encoded && Decode(c.codec, theirs, decoded);
-        const double decode = Seconds(start);
+        const double decode = bench::SecondsSince(start);
         const double peerDecode =
             Peer("/usr/bin/convert " + theirs + " -depth 8 bgra:/dev/null >/dev/null 2>&1");
         std::printf("%-18s %9.3fs %9.3fs %9.2fx  %9.3fs %9.3fs %9.2fx%s\n", c.name, encode, peerEncode,

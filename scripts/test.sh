@@ -4,6 +4,9 @@
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 bash "$root/scripts/deps.sh"
+# The quick checks first: includes only reach down the layers, and every C++ file is formatted.
+python3 -B "$root/tools/checklayers/checklayers.py" --root "$root"
+bash "$root/scripts/checkformat.sh"
 bash "$root/scripts/build.sh" build
 (cd "$root/build" && ctest --output-on-failure -j"$(nproc)")
 bash "$root/scripts/build.sh" build-asan -DCMAKE_BUILD_TYPE=Debug -DMIRELLE_SANITIZE=ON

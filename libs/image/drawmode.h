@@ -36,5 +36,9 @@ enum : u32 {
 };
 
 // The weight field: the share (out of 256) of the old pixel that survives; 256 or more draws nothing.
-constexpr DrawMode DrawWeight(u32 v) { return (v << DM_WEIGHT_SHIFT) & DM_WEIGHT_MASK; }
-constexpr u32 DrawModeWeight(DrawMode mode) { return (mode & DM_WEIGHT_MASK) >> DM_WEIGHT_SHIFT; }
+constexpr DrawMode DrawWeight(u32 v) {
+    return (v << DM_WEIGHT_SHIFT) & DM_WEIGHT_MASK;
+}
+constexpr u32 DrawModeWeight(DrawMode mode) {
+    return (mode & DM_WEIGHT_MASK) >> DM_WEIGHT_SHIFT;
+}

@@ -3,9 +3,13 @@
 #include <cstdlib>
 #include <cstring>
 
-void* MemAlloc(size_t size) { return std::malloc(size ? size : 1); }
+void* MemAlloc(size_t size) {
+    return std::malloc(size ? size : 1);
+}
 
-void MemFree(void* p) { std::free(p); }
+void MemFree(void* p) {
+    std::free(p);
+}
 
 void MemCopy(void* dst, const void* src, size_t n) {
     if (n) std::memcpy(dst, src, n);
@@ -19,7 +23,9 @@ void MemSet(void* dst, u8 value, size_t n) {
     if (n) std::memset(dst, value, n);
 }
 
-bool MemEqual(const void* a, const void* b, size_t n) { return n == 0 || std::memcmp(a, b, n) == 0; }
+bool MemEqual(const void* a, const void* b, size_t n) {
+    return n == 0 || std::memcmp(a, b, n) == 0;
+}
 
 void Fill16(u16* dst, u16 v, size_t n) {
     for (size_t i = 0; i < n; i++) dst[i] = v;

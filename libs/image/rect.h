@@ -36,7 +36,9 @@ struct FloatPoint {
     FloatPoint(double x_, double y_) : x(float(x_)), y(float(y_)) {}
 };
 
-inline FloatPoint operator-(const FloatPoint& a, const FloatPoint& b) { return FloatPoint(a.x - b.x, a.y - b.y); }
+inline FloatPoint operator-(const FloatPoint& a, const FloatPoint& b) {
+    return FloatPoint(a.x - b.x, a.y - b.y);
+}
 inline FloatPoint operator*(const FloatPoint& p, double s) {
     const float f = float(s);
     return FloatPoint(f * p.x, f * p.y);

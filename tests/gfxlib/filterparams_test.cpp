@@ -505,7 +505,9 @@ TEST(FilterParamsCopy, AssignmentTakesDeclarationsAndValues) {
     EXPECT_EQ(S(b.GetParamsText()), S(a.GetParamsText()));
     FilterParams c(a);
     EXPECT_EQ(S(c.ToText()), "X=9\nT=copied");
-    c = c;
+    // Self-assignment through a reference, which the compiler does not flag as a slip.
+    const FilterParams& self = c;
+    c = self;
     EXPECT_EQ(S(c.ToText()), "X=9\nT=copied");
 }
 

@@ -9,6 +9,8 @@
 #include <random>
 #include <string>
 
+#include "../support/tempdir.h"
+
 namespace {
 
 std::string S(const String& s) {
@@ -641,9 +643,10 @@ void ExpectPointFormatting() {
 // Machines without a German locale get one compiled into a private folder (Debian's "locales"
 // package holds its source), so the decimal-comma case runs everywhere.
 bool CompilePrivateGermanLocale() {
-    const std::string dir = testing::TempDir() + "mirelle-locales";
-    const std::string cmd = "mkdir -p '" + dir + "' && localedef -i de_DE -f UTF-8 -c '" + dir +
-                            "/de_DE.UTF-8' >/dev/null 2>&1";
+    // Kept for the whole run: LOCPATH points into it.
+    static TempDir locales;
+    const std::string& dir = locales.Root();
+    const std::string cmd = "localedef -i de_DE -f UTF-8 -c '" + dir + "/de_DE.UTF-8' >/dev/null 2>&1";
     if (std::system(cmd.c_str()) != 0) return false;
     return setenv("LOCPATH", dir.c_str(), 1) == 0;
 }

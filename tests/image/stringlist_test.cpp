@@ -189,7 +189,9 @@ TEST(Strings, CopiesAreDeepAndMovesEmptyTheSource) {
 
     a = b;
     EXPECT_EQ(Entries(a), (V{"x!", "y", "z"}));
-    a = a;
+    // Self-assignment through a reference, which the compiler does not flag as a slip.
+    const Strings& self = a;
+    a = self;
     EXPECT_EQ(Entries(a), (V{"x!", "y", "z"}));
 
     Strings c(std::move(a));

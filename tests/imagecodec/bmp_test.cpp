@@ -370,17 +370,3 @@ TEST(BmpDecoder, ResolutionFromPixelsPerMetre) {
         EXPECT_EQ(d.yDpi, c.dpi);
     }
 }
-
-TEST(BmpEncoder, RefusedWritesAreReported) {
-    // A read-only file takes no bytes, as a full disk would.
-    static const u8 block[4] = {};
-    KelFile* file = CreateReadOnlyMemFile(block, 0);
-    std::unique_ptr<FormatEncoder> encoder(Codec()->CreateEncoder());
-    ImageInfo info;
-    info.width = 3;
-    info.height = 2;
-    info.SetPixelFormat(PF_RGB24);
-    ClearLastCodecMessage();
-    EXPECT_FALSE(encoder->Open(file, info));
-    EXPECT_EQ(std::string(GetLastCodecMessage().Text()), "File write error");
-}

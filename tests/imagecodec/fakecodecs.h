@@ -2,6 +2,7 @@
 // (host order), then the rows. Each one is configured like one of the program's formats.
 #pragma once
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -122,12 +123,13 @@ inline std::vector<FakeSpec> ProgramFormats() {
 
 // A raw file's bytes.
 inline std::vector<u8> RawFile(char tag, u32 w, u32 h, u32 format, const std::vector<u8>& rows) {
-    std::vector<u8> bytes = {'R', 'A', 'W', u8(tag)};
-    bytes.resize(16);
+    std::vector<u8> bytes(16 + rows.size());
+    const u8 magic[4] = {'R', 'A', 'W', u8(tag)};
+    std::memcpy(bytes.data(), magic, 4);
     std::memcpy(bytes.data() + 4, &w, 4);
     std::memcpy(bytes.data() + 8, &h, 4);
     std::memcpy(bytes.data() + 12, &format, 4);
-    bytes.insert(bytes.end(), rows.begin(), rows.end());
+    std::copy(rows.begin(), rows.end(), bytes.begin() + 16);
     return bytes;
 }
 

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "../support/tempdir.h"
 #include "fakecodecs.h"
 #include "image/kelimage.h"
 #include "imagecodec/codeclog.h"
@@ -17,13 +18,10 @@ namespace {
 class SaveTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/mirelle-save-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
+        dir_ = scratch_.Root();
         target_ = dir_ / "picture.raw";
         std::ofstream(target_) << "GOOD";
     }
-    void TearDown() override { fs::remove_all(dir_); }
     std::string Contents(const fs::path& p) {
         std::ifstream in(p, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
@@ -32,6 +30,7 @@ protected:
         return size_t(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()));
     }
 
+    TempDir scratch_;
     fs::path dir_, target_;
 };
 

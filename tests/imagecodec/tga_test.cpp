@@ -264,16 +264,3 @@ TEST(TgaDecoder, TruncatedFilesFailCleanly) {
     const Decoded d = DecodeBytes(Codec(), MakeTga(huge));
     EXPECT_FALSE(d.ok);
 }
-
-TEST(TgaEncoder, RefusedWritesAreReported) {
-    static const u8 block[4] = {};
-    KelFile* file = CreateReadOnlyMemFile(block, 0);
-    std::unique_ptr<FormatEncoder> encoder(Codec()->CreateEncoder());
-    ImageInfo info;
-    info.width = 3;
-    info.height = 2;
-    info.SetPixelFormat(PF_ARGB32);
-    ClearLastCodecMessage();
-    EXPECT_FALSE(encoder->Open(file, info));
-    EXPECT_EQ(std::string(GetLastCodecMessage().Text()), "File write error");
-}

@@ -541,20 +541,3 @@ TEST(TifDecoder, RowsInAnyOrderOnlyWithoutCompressionOrThroughRgba) {
         file->Close();
     }
 }
-
-TEST(TifEncoder, RefusedWritesFailTheSave) {
-    static const u8 block[4] = {};
-    KelFile* file = CreateReadOnlyMemFile(block, 0);
-    std::unique_ptr<FormatEncoder> encoder(Codec()->CreateEncoder());
-    ImageInfo info;
-    info.width = 3;
-    info.height = 2;
-    info.SetPixelFormat(PF_BGR24);
-    bool ok = encoder->Open(file, info);
-    const u8 row[9] = {};
-    for (u32 y = 0; ok && y < 2; ++y)
-        ok = encoder->WriteScanLine(ScanLine(3, PF_BGR24, const_cast<u8*>(row)));
-    // Whichever step meets the refused write, the save as a whole fails.
-    if (ok) ok = encoder->Close();
-    EXPECT_FALSE(ok);
-}

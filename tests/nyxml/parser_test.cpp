@@ -79,7 +79,9 @@ TEST(XmlNodeTest, ChildrenKeepInsertionOrderPastEachGrowth) {
     Tree t("arguments");
     std::vector<XmlNode*> added;
     for (int i = 0; i < 35; ++i) {
-        XmlNode* child = RpcNewNode(("c" + std::to_string(i)).c_str());
+        std::string name = "c";
+        name += std::to_string(i);
+        XmlNode* child = RpcNewNode(name.c_str());
         t.root->AddChild(child);
         added.push_back(child);
         ASSERT_EQ(t.root->GetChildCount(), i + 1);
@@ -87,7 +89,9 @@ TEST(XmlNodeTest, ChildrenKeepInsertionOrderPastEachGrowth) {
     for (int i = 0; i < 35; ++i) {
         EXPECT_EQ(t.root->GetChild(i), added[size_t(i)]);
         EXPECT_EQ(t.root->GetChild(i)->GetParent(), t.root);
-        EXPECT_EQ(t.root->GetChild(i)->GetName(), "c" + std::to_string(i));
+        std::string name = "c";
+        name += std::to_string(i);
+        EXPECT_EQ(t.root->GetChild(i)->GetName(), name);
     }
 }
 
@@ -104,7 +108,11 @@ TEST(XmlNodeTest, AttributesAreFoundReplacedAndAdded) {
     t.root->SetAttribute("type", "bool");
     EXPECT_STREQ(t.root->GetAttribute("type"), "bool");
     EXPECT_EQ(t.root->GetAttributeCount(), 2);
-    for (int i = 0; i < 25; ++i) t.root->SetAttribute(("a" + std::to_string(i)).c_str(), "v");
+    for (int i = 0; i < 25; ++i) {
+        std::string name = "a";
+        name += std::to_string(i);
+        t.root->SetAttribute(name.c_str(), "v");
+    }
     EXPECT_EQ(t.root->GetAttributeCount(), 27);
     EXPECT_STREQ(t.root->GetAttribute("a24"), "v");
     EXPECT_STREQ(t.root->FindAttribute("type")->GetName(), "type");

@@ -218,13 +218,18 @@ TEST(RpcRegistryTest, RegistrationsPastEachGrowthStillDispatch) {
     } steps[] = {{1, 10}, {10, 10}, {11, 20}, {20, 20}, {21, 30}, {25, 30}};
     int done = 0;
     for (const Step& s : steps) {
-        for (; done < s.registered; ++done)
-            engine.RegisterFunction(("f" + std::to_string(done)).c_str(), handlers[size_t(done)]);
+        for (; done < s.registered; ++done) {
+            std::string name = "f";
+            name += std::to_string(done);
+            engine.RegisterFunction(name.c_str(), handlers[size_t(done)]);
+        }
         EXPECT_EQ(engine.GetFunctionCount(), s.registered);
         EXPECT_EQ(engine.GetFunctionCapacity(), s.capacity);
         // Every earlier registration is still found by name and runs its own function.
         for (int i = 0; i < done; ++i) {
-            RpcFunction call(("f" + std::to_string(i)).c_str(), &front);
+            std::string name = "f";
+            name += std::to_string(i);
+            RpcFunction call(name.c_str(), &front);
             call.Call();
             EXPECT_EQ(call.GetReturnInt(), i) << "after " << done << " registrations";
             EXPECT_EQ(call.GetCachedIndex(), i);

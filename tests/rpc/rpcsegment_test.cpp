@@ -133,17 +133,23 @@ TEST_F(RpcSegmentTest, UnmappingALockedSegmentReleasesTheLock) {
 
 TEST_F(RpcSegmentTest, RowsGrowAndCloseUpInOrder) {
     unsigned char memory[25];
-    for (int i = 0; i < 25; ++i)
-        EXPECT_EQ(
-            engine.RegisterDataSegment(&memory[i], u32(i), ("s" + std::to_string(i)).c_str(), false, false),
-            i);
+    for (int i = 0; i < 25; ++i) {
+        std::string name = "s";
+        name += std::to_string(i);
+        EXPECT_EQ(engine.RegisterDataSegment(&memory[i], u32(i), name.c_str(), false, false), i);
+    }
     EXPECT_EQ(engine.GetDataSegmentCount(), 25);
     EXPECT_EQ(engine.GetDataSegmentCapacity(), 30);
-    for (int i = 0; i < 25; i += 3) engine.UnregisterDataSegment(("s" + std::to_string(i)).c_str());
+    for (int i = 0; i < 25; i += 3) {
+        std::string name = "s";
+        name += std::to_string(i);
+        engine.UnregisterDataSegment(name.c_str());
+    }
     EXPECT_EQ(engine.GetDataSegmentCount(), 16);
     int row = 0;
     for (int i = 0; i < 25; ++i) {
-        const std::string name = "s" + std::to_string(i);
+        std::string name = "s";
+        name += std::to_string(i);
         if (i % 3 == 0) {
             EXPECT_EQ(engine.FindDataSegment(name.c_str()), -1);
             continue;

@@ -55,7 +55,9 @@ std::string SourceText(const std::string& symbol, const ByteBuffer& blob, size_t
     s += "alignas(8) const u8 " + symbol + "[" + std::to_string(blob.size ? blob.size : 1) + "] = {";
     for (size_t i = 0; i < blob.size; i++) {
         if (i % 24 == 0) s += "\n   ";
-        s += " " + std::to_string(blob.data[i]) + ",";
+        s += ' ';
+        s += std::to_string(blob.data[i]);
+        s += ',';
     }
     s += "\n};\n";
     s += "const size_t " + symbol + "Size = " + std::to_string(blob.size) + ";\n";

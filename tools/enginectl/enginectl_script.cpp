@@ -91,7 +91,9 @@ std::string FormatArguments(const RpcArgs& args, const char* separator) {
         out += arg->GetName();
         out += '=';
         if (type == RPC_STRING) {
-            out += "\"" + EscapeText(arg->GetText()) + "\"";
+            out += '"';
+            out += EscapeText(arg->GetText());
+            out += '"';
         } else if (type == RPC_DOUBLE) {
             char number[40];
             std::snprintf(number, sizeof number, "%.6g", RpcReadDouble(arg->GetText()));

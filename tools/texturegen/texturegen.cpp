@@ -44,17 +44,23 @@ u32 Hash(u32 a, u32 b, u32 c) {
 }
 
 // Uniform in [0, 1).
-float Rand01(u32 a, u32 b, u32 c) { return float(Hash(a, b, c) >> 8) * (1.0f / 16777216.0f); }
+float Rand01(u32 a, u32 b, u32 c) {
+    return float(Hash(a, b, c) >> 8) * (1.0f / 16777216.0f);
+}
 
 // Uniform in [-1, 1).
-float RandSigned(u32 a, u32 b, u32 c) { return Rand01(a, b, c) * 2.0f - 1.0f; }
+float RandSigned(u32 a, u32 b, u32 c) {
+    return Rand01(a, b, c) * 2.0f - 1.0f;
+}
 
 int Wrap(int i, int n) {
     const int r = i % n;
     return r < 0 ? r + n : r;
 }
 
-float Fade(float t) { return t * t * t * (t * (t * 6.0f - 15.0f) + 10.0f); }
+float Fade(float t) {
+    return t * t * t * (t * (t * 6.0f - 15.0f) + 10.0f);
+}
 
 float Smoothstep(float a, float b, float x) {
     const float t = std::clamp((x - a) / (b - a), 0.0f, 1.0f);
@@ -116,9 +122,9 @@ struct Cells {
 };
 
 struct CellHit {
-    float f1;   // distance to the nearest point
-    float edge; // distance to the nearest cell border
-    u32 id;     // the nearest point's cell (wrapped), stable across the tile edge
+    float f1;     // distance to the nearest point
+    float edge;   // distance to the nearest cell border
+    u32 id;       // the nearest point's cell (wrapped), stable across the tile edge
     float cx, cy; // the nearest point, in the query's coordinates
 };
 
@@ -175,7 +181,9 @@ SegHit Segment(float qx, float qy, float ax, float ay, float bx, float by) {
 }
 
 // Rounded cross-section of a thread: 1 on its axis, 0 at its rim; u is the distance over the radius.
-float Round(float u) { return u >= 1.0f ? 0.0f : std::sqrt(1.0f - u * u); }
+float Round(float u) {
+    return u >= 1.0f ? 0.0f : std::sqrt(1.0f - u * u);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Height fields
@@ -185,15 +193,15 @@ using HeightFn = std::function<float(float, float)>;
 // Plain weave: warp threads run down, weft threads across, each passing over and under the
 // others in turn. An even thread count keeps the over-under order periodic.
 struct Weave {
-    int threads;     // per tile, in each direction (even)
-    float fill;      // thread width over thread pitch
-    float thickVar;  // spread of thread widths
-    float slub;      // thickening and thinning along a thread
-    float wobble;    // sideways drift of a thread, in pitches
-    float lift;      // how far a thread rises where it passes over
-    float fibre;     // strength of the fibre grain
-    float priming;   // strength of the broad unevenness of the ground
-    float twist;     // depth of the ply ridges
+    int threads;    // per tile, in each direction (even)
+    float fill;     // thread width over thread pitch
+    float thickVar; // spread of thread widths
+    float slub;     // thickening and thinning along a thread
+    float wobble;   // sideways drift of a thread, in pitches
+    float lift;     // how far a thread rises where it passes over
+    float fibre;    // strength of the fibre grain
+    float priming;  // strength of the broad unevenness of the ground
+    float twist;    // depth of the ply ridges
     u32 seed;
 };
 
@@ -217,7 +225,7 @@ float WeaveHeight(const Tile& t, const Weave& w, float x, float y) {
         z = std::max(z, h);
     };
     const int iu = int(std::floor(u + 0.5f)), iv = int(std::floor(v + 0.5f));
-    for (int k = iu - 1; k <= iu + 1; k++) thread(v, u, y, k, w.seed, 1.0f);         // warp
+    for (int k = iu - 1; k <= iu + 1; k++) thread(v, u, y, k, w.seed, 1.0f);          // warp
     for (int k = iv - 1; k <= iv + 1; k++) thread(u, v, x, k, w.seed + 5003u, -1.0f); // weft
 
     // Fibres lie along whichever thread is on top; a mix of both grains reads well enough.
@@ -275,14 +283,15 @@ float CrosshatchHeight(const Tile& t, float x, float y) {
         const u32 kw = u32(Wrap(k, lines));
         const float d = std::fabs(phase - float(k) - 0.5f) * (float(t.w) / lines) * 0.70710678f;
         // Each stroke has its own weight and pressure, swelling and thinning along its length.
-        const float press = 0.55f + 0.25f * RandSigned(kw, 2u, fs) +
-                            0.35f * Noise1(along / t.w * 10.0f, 10, fs + 100u + kw);
+        const float press =
+            0.55f + 0.25f * RandSigned(kw, 2u, fs) + 0.35f * Noise1(along / t.w * 10.0f, 10, fs + 100u + kw);
         const float halfWidth = std::max(0.3f, 0.9f + 0.5f * press);
         const float depth = std::clamp(press, 0.0f, 1.0f) * (1.0f - Smoothstep(0.4f, 1.0f, d / halfWidth));
         ink += depth * (fam == 0 ? 1.0f : 0.85f);
     }
     const float grain = Fbm(t, x, y, 32, 32, 3, 0.5f, seed + 9u);
-    return 1.0f - 0.55f * std::min(ink, 1.6f) + 0.08f * grain + 0.05f * Fbm(t, x, y, 4, 4, 3, 0.5f, seed + 8u);
+    return 1.0f - 0.55f * std::min(ink, 1.6f) + 0.08f * grain +
+           0.05f * Fbm(t, x, y, 4, 4, 3, 0.5f, seed + 8u);
 }
 
 // Sandstone: packed, rounded grains over soft bedding layers and weathered patches.
@@ -305,8 +314,8 @@ float SandstoneHeight(const Tile& t, const Sandstone& s, float x, float y) {
     float grain = s.dome * bulge * (0.5f + 0.5f * Rand01(g.id, 1u, s.seed));
     if (Rand01(g.id, 2u, s.seed) < s.pits) grain = -0.8f * s.dome * bulge;
     // Silt between the grains, finer than they are.
-    const float silt = GradNoise(x / t.w * (s.grains * 2), y / t.h * (s.grains * 2), s.grains * 2, s.grains * 2,
-                                 s.seed + 6u);
+    const float silt = GradNoise(x / t.w * (s.grains * 2), y / t.h * (s.grains * 2), s.grains * 2,
+                                 s.grains * 2, s.seed + 6u);
     // Layers run at a slight slant: one step down per tile keeps them periodic.
     const float layerPhase = (y + x / float(t.w) * (float(t.h) / s.layers)) / float(t.h) * s.layers +
                              0.6f * Fbm(t, x, y, 3, 3, 3, 0.5f, s.seed + 3u);
@@ -333,7 +342,8 @@ float CrossStitchHeight(const Tile& t, float x, float y) {
 
     // Ground: a fine weave of 4 threads per cell with holes at the corners.
     const float gu = x / cs * 4.0f, gv = y / cs * 4.0f;
-    float z = 0.3f + 0.1f * (0.5f + 0.5f * std::cos(2.0f * kPi * gu)) * (0.5f + 0.5f * std::cos(2.0f * kPi * gv));
+    float z =
+        0.3f + 0.1f * (0.5f + 0.5f * std::cos(2.0f * kPi * gu)) * (0.5f + 0.5f * std::cos(2.0f * kPi * gv));
     {
         const float hx = x - std::round(x / cs) * cs, hy = y - std::round(y / cs) * cs;
         z -= 0.6f * std::exp(-(hx * hx + hy * hy) / (0.016f * cs * cs));
@@ -345,7 +355,8 @@ float CrossStitchHeight(const Tile& t, float x, float y) {
             for (int leg = 0; leg < 2; leg++) {
                 const u32 ls = seed + u32(leg) * 17u;
                 const float m = 0.15f * cs;
-                const float j1 = 0.04f * cs * RandSigned(id, 1u, ls), j2 = 0.04f * cs * RandSigned(id, 2u, ls);
+                const float j1 = 0.04f * cs * RandSigned(id, 1u, ls),
+                            j2 = 0.04f * cs * RandSigned(id, 2u, ls);
                 float ax, ay, bx, by;
                 if (leg == 0) { // bottom leg: lower left to upper right
                     ax = x0 + m + j1, ay = y0 + cs - m, bx = x0 + cs - m, by = y0 + m + j2;
@@ -378,7 +389,8 @@ float SatinHeight(const Tile& t, float x, float y) {
 
     // Ground: an even weave.
     const float gu = x / t.w * 128.0f, gv = y / t.h * 128.0f;
-    float z = -0.1f + 0.12f * (0.5f + 0.5f * std::cos(2.0f * kPi * gu)) * (0.5f + 0.5f * std::cos(2.0f * kPi * gv));
+    float z =
+        -0.1f + 0.12f * (0.5f + 0.5f * std::cos(2.0f * kPi * gu)) * (0.5f + 0.5f * std::cos(2.0f * kPi * gv));
 
     for (int j = bj - 1; j <= bj + 1; j++) {
         for (int i = bi - 1; i <= bi + 1; i++) {
@@ -491,8 +503,7 @@ bool PadToSize(std::vector<u8>& jpg, size_t target) {
         segs.push_back(0xFE);
         segs.push_back(u8(len >> 8));
         segs.push_back(u8(len & 0xFF));
-        for (size_t i = 0; i < len - 2; i++)
-            segs.push_back(i < sizeof(kText) - 1 ? u8(kText[i]) : u8(' '));
+        for (size_t i = 0; i < len - 2; i++) segs.push_back(i < sizeof(kText) - 1 ? u8(kText[i]) : u8(' '));
         pad -= take;
     }
     jpg.insert(jpg.end() - 2, segs.begin(), segs.end());
@@ -575,8 +586,8 @@ int main(int argc, char** argv) {
             failures++;
             continue;
         }
-        std::printf("%-12s %4dx%-4d scale %3d  %6zu bytes + %4zu padding\n", def.name, def.size, def.size, scale,
-                    encoded, def.bytes - encoded);
+        std::printf("%-12s %4dx%-4d scale %3d  %6zu bytes + %4zu padding\n", def.name, def.size, def.size,
+                    scale, encoded, def.bytes - encoded);
     }
     return failures == 0 ? 0 : 1;
 }
