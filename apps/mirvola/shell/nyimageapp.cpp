@@ -25,8 +25,8 @@ ViewToolBarMenu& ToolbarHandler() {
 }
 
 bool TakesMnemonic(wxWindow* window) {
-    return wxDynamicCast(window, wxButton) || wxDynamicCast(window, wxCheckBox) ||
-           wxDynamicCast(window, wxStaticBox);
+    return dynamic_cast<wxButton*>(window) || dynamic_cast<wxCheckBox*>(window) ||
+           dynamic_cast<wxStaticBox*>(window);
 }
 
 } // namespace
@@ -43,8 +43,8 @@ void nyImageApp::CollectMnemonicWindows(wxWindow* window, std::vector<wxWindow*>
         CollectMnemonicWindows(child, windows);
         if (child->GetId() == wxID_OK || child->GetId() == wxID_CANCEL || !TakesMnemonic(child)) continue;
         // Of adjacent static boxes only the last is kept.
-        if (wxDynamicCast(child, wxStaticBox) && !windows.empty() &&
-            wxDynamicCast(windows.back(), wxStaticBox))
+        if (dynamic_cast<wxStaticBox*>(child) && !windows.empty() &&
+            dynamic_cast<wxStaticBox*>(windows.back()))
             windows.back() = child;
         else
             windows.push_back(child);
