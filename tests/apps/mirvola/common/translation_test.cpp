@@ -64,6 +64,35 @@ TEST_F(TranslationTest, LooksUpKeysWithoutRegardToCase) {
     for (const Case& c : cases) EXPECT_STREQ(TranslateTo(c.text, c.language), c.expected) << c.text;
 }
 
+// The expected text is read from the table row by a plain scan, so the check holds for the search
+// whichever keys a language has translated so far.
+const char* TableEntry(const char* key, int language) {
+    for (int i = 0; i < kTranslationCount; ++i)
+        if (std::strcmp(TranslationTable[0][i], key) == 0)
+            return TranslationTable[language][i] ? TranslationTable[language][i] : TranslationTable[0][i];
+    return nullptr;
+}
+
+TEST_F(TranslationTest, GermanJapaneseAndArabicThroughTranslate) {
+    constexpr int kArabic = 1, kJapanese = 11;
+    EXPECT_STREQ(LanguageCodes[kArabic], "ar");
+    EXPECT_STREQ(LanguageCodes[kJapanese], "ja_JP");
+    SetLanguage(kGerman);
+    EXPECT_STREQ(Translate("LANGUAGES"), "Sprachen");
+    EXPECT_STREQ(Translate("Could not find help file."), TableEntry("Could not find help file.", kGerman));
+    for (int language : {kJapanese, kArabic}) {
+        SetLanguage(language);
+        for (const char* key :
+             {"Languages", "%s Help", "Toolbar", "Could not find help file.", "Brush size"}) {
+            const char* expected = TableEntry(key, language);
+            ASSERT_NE(expected, nullptr) << key;
+            std::string lower = key;
+            for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
+            EXPECT_STREQ(Translate(lower.c_str()), expected) << key << " " << language;
+        }
+    }
+}
+
 TEST_F(TranslationTest, UntranslatedKeyAnswersTheEnglishKey) {
     // Danish keeps "OK" in English: the table's key comes back, spelt as the key, not as asked.
     EXPECT_STREQ(TranslateTo("ok", kDanish), "OK");

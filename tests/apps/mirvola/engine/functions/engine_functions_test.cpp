@@ -228,4 +228,30 @@ TEST(EngineFunctions, TranslationLookupIsServed) {
     EXPECT_EQ(client.Call("translate", {{"string", "Screen"}})->GetReturnString(), std::string("Screen"));
 }
 
+TEST(EngineFunctions, TranslateAnswersInTheLanguageSetThroughTheEngine) {
+    EngineClient client;
+    // Each expected text is the table's own entry (English where a language has none yet).
+    auto entry = [](const char* key, int language) -> std::string {
+        for (int i = 0; i < kTranslationCount; ++i)
+            if (std::string(TranslationTable[0][i]) == key)
+                return TranslationTable[language][i] ? TranslationTable[language][i] : key;
+        return "not a key";
+    };
+    struct Case {
+        const char* code;
+        int index;
+    };
+    for (const Case& c : {Case{"de_DE", 6}, Case{"ja_JP", 11}, Case{"ar", 1}}) {
+        EXPECT_EQ(client.Call("translationsetlanguage", {{"nr", -1}, {"lang", c.code}})->GetReturnInt(),
+                  c.index);
+        for (const char* key : {"Languages", "Toolbar", "%s Help"})
+            EXPECT_EQ(client.Call("translate", {{"string", key}})->GetReturnString(), entry(key, c.index))
+                << c.code << " " << key;
+    }
+    EXPECT_EQ(client.Call("translationsetlanguage", {{"nr", 6}})->GetReturnInt(), 6);
+    EXPECT_EQ(client.Call("translate", {{"string", "languages"}})->GetReturnString(),
+              std::string("Sprachen"));
+    client.Call("translationsetlanguage", {{"nr", 0}});
+}
+
 } // namespace
