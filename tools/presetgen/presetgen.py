@@ -21,6 +21,9 @@ import os
 import re
 import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "codegen"))
+from cliteral import c_literal  # noqa: E402
+
 REGISTER = 0x2
 WORK_ON_RESULT = 0x400
 
@@ -114,28 +117,6 @@ def parse(lines, path):
     if len(ids) != len(set(ids)):
         raise FormatError(f"{path}: a filter id is listed twice")
     return groups
-
-
-def c_literal(text):
-    """A C++ string literal of text, byte for byte in UTF-8."""
-    out = ['"']
-    for byte in text.encode("utf-8"):
-        c = chr(byte)
-        if c == "\\":
-            out.append("\\\\")
-        elif c == '"':
-            out.append('\\"')
-        elif c == "\n":
-            out.append("\\n")
-        elif c == "\t":
-            out.append("\\t")
-        elif 0x20 <= byte < 0x7F:
-            out.append(c)
-        else:
-            # Octal escapes stop after three digits, so a following digit cannot join them.
-            out.append(f"\\{byte:03o}")
-    out.append('"')
-    return "".join(out)
 
 
 def render(groups):
