@@ -22,7 +22,7 @@ if command -v clang++ >/dev/null 2>&1 && [ -d "$root/fuzz" ]; then
         mkdir -p "$work/$name"
         if [ -d "$root/fuzz/$name" ]; then cp -R "$root/fuzz/$name/." "$work/$name/"; fi
         echo "Fuzzing $name for 20 seconds"
-        "$root/build-fuzz/fuzz/$name" -max_total_time=20 -artifact_prefix="$root/build-fuzz/$name-" \
+        "$root/build-fuzz/fuzz/$name" -max_total_time=20 -rss_limit_mb=2048 -malloc_limit_mb=2048 -artifact_prefix="$root/build-fuzz/$name-" \
             "$work/$name" >"$work/$name.log" 2>&1 &
         pids+=($!)
         names+=("$name")

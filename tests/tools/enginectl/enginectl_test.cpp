@@ -92,6 +92,18 @@ TEST_F(EnginectlRun, ScriptAnswersByName) {
                    "_retval=\"a \\\"b\\\"\\n\"\n\n");
 }
 
+TEST_F(EnginectlRun, ScriptLinesMayEndInCrLf) {
+    int status = 0;
+    const std::string out = Script("setblendmode blendmode=7\r\n"
+                                   "getblendmodeinfo blendmode=-1\r\n"
+                                   "translate string=\"x\"\r\n",
+                                   &status);
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_EQ(out, "_retval=\n\n"
+                   "_retval=\nnr=14\nname=\"Screen\"\nid=6\n\n"
+                   "_retval=\"x\"\n\n");
+}
+
 TEST_F(EnginectlRun, ScriptPrintsCallbacksAndRefusesWhatItCannotType) {
     int status = 0;
     const std::string out = Script(std::string("opendocument file=true filename=\"") + EXAMPLE_IMAGE +
