@@ -39,6 +39,9 @@ wxKelFile::wxKelFile(const char* path, FileSys::FileMode mode, int creator, int 
     }
 }
 
+wxKelFile::wxKelFile(int fd, const char* path)
+    : KelFile(FileSys::ModeCreate), path_(path), fd_(fd), created_(true) {}
+
 u32 wxKelFile::Read(void* buffer, u32 count) {
     if (fd_ < 0) return 0;
     u8* out = static_cast<u8*>(buffer);

@@ -163,6 +163,13 @@ bool BmpDecoder::ReadHeader(int level) {
         break;
     }
     bottomUp_ = height_ > 0;
+    // Uncompressed rows lie at fixed places, so a file too short for them is cut; refusing it here
+    // keeps a tiny file from claiming a huge picture.
+    if (compression_ != kRle8) {
+        const u64 lastRow = (u64(u32(width_)) * bpp + 7) / 8;
+        if (dataOffset_ + PaddedRowSize(u32(width_), bpp) * (absHeight - 1) + lastRow > u64(file_->GetSize()))
+            return Report(kCodecError, kTruncated);
+    }
     SetImageInfo(u32(width_), absHeight, format, xDpi, yDpi);
     if (level < 3) return true;
 

@@ -161,6 +161,9 @@ bool TifDecoder::ReadHeader(int level) {
         if (!info_->iccProfile || !info_->iccProfile->IsValid())
             return Report(kCodecError, "Not enough memory to read the image");
     }
+    // Uncompressed strips hold every byte of the picture; a file too short for them is cut.
+    if (compression_ == COMPRESSION_NONE && u64(TIFFScanlineSize64(tiff_)) * height > u64(file_->GetSize()))
+        return Report(kCodecError, "File truncated");
     if (level < 3) return true;
 
     ReadMetadata();
