@@ -30,6 +30,8 @@ public:
     // What an open document costs per pixel of its picture: the four ARGB images, the undo copy of
     // the first picture, a cached filter result and the two stroke masks.
     static constexpr double kBytesPerPixel = 25.6;
+    // The preview-sized images are never asked larger than this or the picture's larger side.
+    static constexpr u32 kMaxPreviewSide = 4096;
 
     // The preview-sized images start as width x height placeholders.
     Document(DocumentHost* host, u32 width, u32 height);

@@ -119,8 +119,7 @@ bool Document::LoadFile(const char* path) {
     file->Close();
     if (!ok) return false;
     // A decoder that filled in what the file lacks says so as a warning; the picture still opens.
-    if (messages.HasWarning())
-        Logf("'%s' is damaged or truncated; the missing part is left grey (%s).", path, messages.Warning());
+    if (messages.HasWarning()) Logf("While reading '%s': %s.", path, messages.Warning());
 
     fileName = path;
     if (!InitImages(width, height)) {
