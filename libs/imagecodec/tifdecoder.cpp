@@ -106,7 +106,8 @@ bool TifDecoder::ReadHeader(int level) {
     floatGrey_ = false;
     if (file_->Seek(0, 0) != 0) return false;
     tiff_ = tif::OpenClient(this, "r");
-    if (!tiff_) return false;
+    // The library has usually said why; this is for the files it refuses without a word.
+    if (!tiff_) return Report(kCodecError, "The file holds no readable image directory");
 
     u32 psSize = 0;
     void* psData = nullptr;

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "engine/document/document.h"
 #include "engine/document/documentcodecmessages.h"
@@ -42,6 +43,17 @@ const char* WhyNotOpened(const char* path) {
     if (!S_ISREG(st.st_mode)) return "it is not a regular file";
     if (::access(path, R_OK) != 0) return "it is not readable (permission denied)";
     return "it cannot be read";
+}
+
+// A byte count for a person: tenths of a gigabyte from one gigabyte on, else whole megabytes, both
+// rounded down, so a need never looks larger than it is by rounding.
+std::string MemoryFigure(double bytes) {
+    char text[32];
+    if (bytes >= 1e9)
+        std::snprintf(text, sizeof text, "%.1f GB", double(u64(bytes / 1e8)) / 10);
+    else
+        std::snprintf(text, sizeof text, "%llu MB", static_cast<unsigned long long>(bytes / 1e6));
+    return text;
 }
 
 // The fraction done after row i of n; an image of one row is done after it.
@@ -88,7 +100,10 @@ bool Document::LoadFile(const char* path) {
     if (!ok) {
         decoder.reset();
         file->Close();
-        Logf("Could not open file '%s': %s.", path, messages.Reason("it could not be read"));
+        // Some library refusals come without a text of their own.
+        const String fallback =
+            String("it is damaged or not a valid ") + FirstExtension(codec).Upper() + " file";
+        Logf("Could not open file '%s': %s.", path, messages.Reason(fallback.Text()));
         return false;
     }
     description = std::make_unique<ImageInfo>(*decoder->GetImageInfo());
@@ -134,11 +149,8 @@ bool Document::FitsInMemory(const char* path, u32 width, u32 height) {
     const double needed = double(width) * double(height) * kBytesPerPixel;
     const u64 available = host ? host->AvailableMemory() : ProcessMemoryAvailable();
     if (needed <= double(available)) return true;
-    // Tenths of a gigabyte, rounded down, so a figure never looks smaller than it is by rounding up.
-    auto gigabytes = [](double bytes) { return double(u64(bytes / 1e8)) / 10; };
-    Logf("'%s' is too large to open: %u x %u pixels need about %.1f GB of memory, and only %.1f GB is "
-         "available.",
-         path, width, height, gigabytes(needed), gigabytes(double(available)));
+    Logf("'%s' is too large to open: %u x %u pixels need about %s of memory, and only %s is available.", path,
+         width, height, MemoryFigure(needed).c_str(), MemoryFigure(double(available)).c_str());
     return false;
 }
 
