@@ -124,6 +124,23 @@ TEST_F(EnginectlRun, ScriptPrintsCallbacksAndRefusesWhatItCannotType) {
     EXPECT_NE(out.find("error=\"'setopacity' has no argument 'colour'\"\n\n"), std::string::npos);
 }
 
+TEST_F(EnginectlRun, FailuresPrintTheEnginesReason) {
+    const std::string locked = dir + "/locked.png";
+    std::ofstream(locked) << "OLD";
+    std::filesystem::permissions(locked, std::filesystem::perms(0444));
+    int status = 0;
+    const std::string job =
+        RunCommand(std::string(ENGINECTL_PATH) + " " + EXAMPLE_IMAGE + " " + locked + " 2>&1", &status);
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(job.find("Could not save file '" + locked + "': '" + locked + "' is write-protected."),
+              std::string::npos)
+        << job;
+    const std::string script = Script("savedocument name=x.png format=png\n", &status);
+    EXPECT_NE(script.find("callback log string=\"Could not save file 'x.png': no picture is open.\"\n"),
+              std::string::npos)
+        << script;
+}
+
 TEST_F(EnginectlRun, JobExitsZeroOnlyWhenTheSaveSucceeded) {
     struct Case {
         std::string args;
