@@ -79,7 +79,8 @@ int CreateExclusive(const char* path) {
 
 bool SyncFolder(const std::string& folder) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
+    // A folder this user may write but not read cannot be opened to flush; the rename stands.
+    if (fd < 0) return true;
     // Some file systems cannot sync a folder; the rename has still happened.
     const bool ok = ::fsync(fd) == 0 || errno == EINVAL || errno == EROFS;
     ::close(fd);
@@ -153,17 +154,32 @@ KelFile* FileReplacement::TakeFile() {
 
 bool FileReplacement::Commit() {
     if (fd_ < 0) return Fail(kCannotCreateFile);
-    if (::fsync(fd_) != 0) return Fail("File write error (the data did not reach the disk)");
-    if (existed_) {
+    // Opened again by name: a writer may itself have replaced the temporary file (the metadata layer
+    // does), and what is renamed is the file now under that name.
+    const int fd = ::open(temporary_.Text(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return Fail("Cannot replace file");
+    bool ok = ::fsync(fd) == 0;
+    if (!ok) reason_ = "File write error (the data did not reach the disk)";
+    if (ok && existed_) {
         // The owner comes back only for root; the group wherever this user belongs to it. The mode
         // goes last, since a change of owner clears the set-id bits.
-        if (::fchown(fd_, ::geteuid() == 0 ? owner_ : uid_t(-1), group_) != 0 && ::geteuid() == 0)
-            return Fail("Cannot keep the owner of the replaced file");
-        ::fchmod(fd_, mode_t(mode_));
-    } else {
-        ::fchmod(fd_, mode_t(NewFileMode()));
+        if (::fchown(fd, ::geteuid() == 0 ? owner_ : uid_t(-1), group_) != 0 && ::geteuid() == 0) {
+            reason_ = "Cannot keep the owner of the replaced file";
+            ok = false;
+        }
+        ::fchmod(fd, mode_t(mode_));
+    } else if (ok) {
+        ::fchmod(fd, mode_t(NewFileMode()));
     }
-    if (::rename(temporary_.Text(), target_.Text()) != 0) return Fail("Cannot replace file");
+    ::close(fd);
+    if (ok && ::rename(temporary_.Text(), target_.Text()) != 0) {
+        reason_ = "Cannot replace file";
+        ok = false;
+    }
+    if (!ok) {
+        const String reason = reason_;
+        return Fail(reason);
+    }
     ::close(fd_);
     fd_ = -1;
     temporary_ = String();
