@@ -165,10 +165,16 @@ bool BmpDecoder::ReadHeader(int level) {
     bottomUp_ = height_ > 0;
     // Uncompressed rows lie at fixed places, so a file too short for them is cut; refusing it here
     // keeps a tiny file from claiming a huge picture.
+    const u64 fileSize = u64(file_->GetSize());
     if (compression_ != kRle8) {
         const u64 lastRow = (u64(u32(width_)) * bpp + 7) / 8;
-        if (dataOffset_ + PaddedRowSize(u32(width_), bpp) * (absHeight - 1) + lastRow > u64(file_->GetSize()))
+        if (dataOffset_ + PaddedRowSize(u32(width_), bpp) * (absHeight - 1) + lastRow > fileSize)
             return Report(kCodecError, kTruncated);
+    } else {
+        // Runs cover at most 255 pixels in two bytes; only skips and end codes reach further, and no
+        // writer leaves nearly all of a picture to them. A claim beyond 1024 pixels a byte is a bomb.
+        const u64 packed = fileSize > dataOffset_ ? fileSize - dataOffset_ : 0;
+        if (u64(u32(width_)) * absHeight / 1024 > packed) return Report(kCodecError, kTruncated);
     }
     SetImageInfo(u32(width_), absHeight, format, xDpi, yDpi);
     if (level < 3) return true;

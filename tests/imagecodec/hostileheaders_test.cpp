@@ -83,11 +83,19 @@ Bytes Tga(u32 w, u32 h, u8 type) {
     return b;
 }
 
-Bytes Bmp(i32 w, i32 h) {
+Bytes Bmp(i32 w, i32 h, u32 compression = 0) {
     Bytes b(54, 0);
     b[0] = 'B', b[1] = 'M';
     Le(b, 10, 54, 4), Le(b, 14, 40, 4), Le(b, 18, u32(w), 4), Le(b, 22, u32(h), 4), Le(b, 26, 1, 2);
-    Le(b, 28, 24, 2);
+    Le(b, 28, compression ? 8 : 24, 2), Le(b, 30, compression, 4);
+    if (compression) {
+        // A grey table, then rows that each end at once: all the picture left to end codes.
+        Le(b, 10, 54 + 1024, 4);
+        for (u32 i = 0; i < 256; ++i) Le(b, 54 + 4 * i, i * 0x010101u, 4);
+        for (int i = 0; i < 64; ++i) b.push_back(0), b.push_back(0);
+        b.push_back(0), b.push_back(1);
+        return b;
+    }
     b.resize(1024, 0x22);
     return b;
 }
@@ -178,6 +186,8 @@ TEST(HostileHeaders, TinyFilesClaimingHugePicturesAreRefusedBeforeAllocating) {
         {"TGA run-length 30000 x 30000", CreateTgaCodec, Tga(30000, 30000, 10), "File truncated"},
         {"BMP 30000 x 30000", CreateBmpCodec, Bmp(30000, 30000), "File truncated"},
         {"BMP top-down 30000 x 30000", CreateBmpCodec, Bmp(30000, -30000), "File truncated"},
+        {"BMP run-length 30000 x 30000", CreateBmpCodec, Bmp(30000, 30000, 1), "File truncated"},
+        {"BMP run-length 11142400 x 9", CreateBmpCodec, Bmp(11142400, 9, 1), "File truncated"},
         {"JPEG 30000 x 30000", CreateJpgCodec, Jpeg(30000, 30000), "File truncated"},
         {"TIFF 30000 x 30000", CreateTifCodec, Tiff(30000, 30000), "File truncated"},
     };
@@ -189,6 +199,7 @@ TEST(HostileHeaders, TheSameMakersGiveFilesThatDecodeAtHonestSizes) {
     const Case cases[] = {
         {"TGA raw 4 x 4", CreateTgaCodec, Tga(4, 4, 2), "decoded"},
         {"BMP 4 x 4", CreateBmpCodec, Bmp(4, 4), "decoded"},
+        {"BMP run-length 64 x 64", CreateBmpCodec, Bmp(64, 64, 1), "decoded"},
         {"TIFF 8 x 8", CreateTifCodec, Tiff(8, 8), "decoded"},
         {"PNG 1 x 1", CreatePngCodec, Png(1, 1), "decoded"},
     };
