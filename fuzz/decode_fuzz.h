@@ -14,22 +14,6 @@
 
 namespace fuzzing {
 
-// Pictures the fuzzer may allocate: a legal 2^30-pixel header would only measure the machine.
-constexpr uint64_t kPixelBudget = uint64_t(1) << 22;
-
-inline bool SmallEnough(const uint8_t* data, size_t size) {
-    MemFile* file = CreateReadOnlyMemFile(data, i64(size));
-    std::unique_ptr<FormatDecoder> decoder(CreateDecoderForFile(file));
-    bool ok = false;
-    if (decoder && decoder->ReadHeader(1) && decoder->GetImageInfo()) {
-        const ImageInfo& info = *decoder->GetImageInfo();
-        ok = uint64_t(info.width) * info.height <= kPixelBudget;
-    }
-    decoder.reset();
-    file->Close();
-    return ok;
-}
-
 inline void WriteBack(CodecFactory factory, const KelImage& image) {
     std::unique_ptr<FormatCodec> codec(factory());
     std::unique_ptr<FormatEncoder> encoder(codec->CreateEncoder());
@@ -47,13 +31,14 @@ inline void WriteBack(CodecFactory factory, const KelImage& image) {
 }
 
 // The body of a decoder target: registers the one codec on first use, then decodes and writes back.
+// Huge claimed sizes are not skipped: the run's memory limits (scripts/test.sh) catch a decoder that
+// allocates what a header claims before checking it.
 inline int DecodeOneInput(CodecFactory factory, const uint8_t* data, size_t size) {
     static const bool registered = [factory] {
         RegisterCodec(factory);
         return true;
     }();
     (void)registered;
-    if (!SmallEnough(data, size)) return 0;
     for (u32 format : {0u, 22u}) {
         std::unique_ptr<KelImage> image(LoadKelImageFromMemory(data, size, format));
         if (image && format == 0) WriteBack(factory, *image);

@@ -16,7 +16,8 @@ bash "$root/scripts/build.sh" build-asan -DCMAKE_BUILD_TYPE=Debug -DMIRELLE_SANI
 if command -v clang++ >/dev/null 2>&1 && [ -d "$root/fuzz" ]; then
     CC=clang CXX=clang++ cmake -S "$root" -B "$root/build-fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIRELLE_FUZZ=ON
     cmake --build "$root/build-fuzz" -j"$(nproc)" --target fuzz_targets
-    # The targets run side by side, each on a copy of its seeds; any crash fails the run.
+    # The targets run side by side, each on a copy of its seeds; any crash fails the run. The memory
+    # limits make a decoder that allocates what a hostile header claims, before checking it, a crash.
     work=$(mktemp -d)
     pids=()
     names=()
@@ -25,8 +26,8 @@ if command -v clang++ >/dev/null 2>&1 && [ -d "$root/fuzz" ]; then
         mkdir -p "$work/$name"
         if [ -d "$root/fuzz/$name" ]; then cp -R "$root/fuzz/$name/." "$work/$name/"; fi
         echo "Fuzzing $name for 20 seconds"
-        "$root/build-fuzz/fuzz/$name" -max_total_time=20 -artifact_prefix="$root/build-fuzz/$name-" \
-            "$work/$name" >"$work/$name.log" 2>&1 &
+        "$root/build-fuzz/fuzz/$name" -max_total_time=20 -rss_limit_mb=2048 -malloc_limit_mb=2048 \
+            -artifact_prefix="$root/build-fuzz/$name-" "$work/$name" >"$work/$name.log" 2>&1 &
         pids+=($!)
         names+=("$name")
     done

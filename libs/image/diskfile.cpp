@@ -27,15 +27,20 @@ wxKelFile::wxKelFile(const char* path, FileSys::FileMode mode, int creator, int 
     default:
         return;
     }
-    do fd_ = ::open(path, flags | O_CLOEXEC, 0666);
+    // Without O_NONBLOCK opening a FIFO waits for a writer for ever; only regular files are files
+    // here, so nothing else is kept open long enough to block a read.
+    do fd_ = ::open(path, flags | O_CLOEXEC | O_NONBLOCK, 0666);
     while (fd_ < 0 && errno == EINTR);
     struct stat st;
-    if (fd_ >= 0 && (::fstat(fd_, &st) != 0 || S_ISDIR(st.st_mode))) {
-        // A folder opens for reading on this system but is no file.
+    if (fd_ >= 0 && (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode) ||
+                     ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK) != 0)) {
         ::close(fd_);
         fd_ = -1;
     }
 }
+
+wxKelFile::wxKelFile(int fd, const char* path)
+    : KelFile(FileSys::ModeCreate), path_(path), fd_(fd), created_(true) {}
 
 u32 wxKelFile::Read(void* buffer, u32 count) {
     if (fd_ < 0) return 0;

@@ -9,6 +9,8 @@ public:
     // Opens nothing for a null or empty path or an unknown mode; IsOpen tells whether it worked.
     // creator and type are Mac codes, kept for a created file; this platform has no use for them.
     wxKelFile(const char* path, FileSys::FileMode mode, int creator, int type);
+    // Takes over a descriptor of a file just created for writing (see FileReplacement).
+    wxKelFile(int fd, const char* path);
 
     bool IsOpen() const { return fd_ >= 0; }
 

@@ -13,6 +13,9 @@ constexpr u32 kPreambleSize = 18;
 constexpr u32 kInfoHeaderSize = 40;
 constexpr u32 kInfoHeaderWithMasksSize = 56;
 constexpr u32 kOs2HeaderSize = 12;
+// Version 4 and 5 headers: the 40-byte header, the four masks, then colour-space fields unused here.
+constexpr u32 kV4HeaderSize = 108;
+constexpr u32 kV5HeaderSize = 124;
 // The 36 bytes after the size field of a 40- or 56-byte info header.
 constexpr u32 kInfoFieldsSize = 36;
 
@@ -39,6 +42,11 @@ inline void PutLe32(u8* p, u32 v) {
 inline u64 PaddedRowSize(u64 width, u32 bitsPerPixel) {
     return (width * bitsPerPixel + 31) / 32 * 4;
 }
+
+// Rewrites 32-bit pixels with arbitrary bit-field masks, in place, as blue, green, red and alpha
+// bytes. masks are in that order; a channel without a mask reads 0. False when red, green and blue
+// have no bits or a mask is not one run of bits.
+bool UnpackMaskedPixels(u8* row, u32 width, const u32 masks[4]);
 
 } // namespace bmp
 

@@ -23,7 +23,38 @@ u32 SixteenBitFormat(u32 r, u32 g, u32 b, u32 a) {
     return 18;
 }
 
+// One channel of a bit-field pixel: where its bits lie and how to bring them to 8 bits.
+struct MaskChannel {
+    u32 mask = 0, shift = 0, max = 0;
+};
+
+// False for a mask whose bits are not one run.
+bool DescribeMask(u32 mask, MaskChannel& c) {
+    c = MaskChannel{mask, 0, 0};
+    if (mask == 0) return true;
+    while (!((mask >> c.shift) & 1)) ++c.shift;
+    c.max = mask >> c.shift;
+    return (c.max & (c.max + 1)) == 0;
+}
+
 } // namespace
+
+bool bmp::UnpackMaskedPixels(u8* row, u32 width, const u32 masks[4]) {
+    MaskChannel c[4];
+    for (int i = 0; i < 4; ++i)
+        if (!DescribeMask(masks[i], c[i])) return false;
+    if (!c[0].mask && !c[1].mask && !c[2].mask) return false;
+    for (u32 x = 0; x < width; ++x, row += 4) {
+        const u32 v = Le32(row);
+        for (int i = 0; i < 4; ++i) {
+            const u32 raw = (v & c[i].mask) >> c[i].shift;
+            row[i] = c[i].max == 0 ? 0
+                                   : u8(c[i].max >= 255 ? raw >> (32 - __builtin_clz(c[i].max) - 8)
+                                                        : (raw * 255 + c[i].max / 2) / c[i].max);
+        }
+    }
+    return true;
+}
 
 bool BmpDecoder::ReadHeader(int level) {
     u8 head[kPreambleSize];
@@ -32,7 +63,8 @@ bool BmpDecoder::ReadHeader(int level) {
     dataOffset_ = Le32(head + 10);
     headerSize_ = Le32(head + 14);
     redMask_ = greenMask_ = blueMask_ = alphaMask_ = 0;
-    if (headerSize_ == kInfoHeaderSize || headerSize_ == kInfoHeaderWithMasksSize) {
+    const bool largeHeader = headerSize_ == kV4HeaderSize || headerSize_ == kV5HeaderSize;
+    if (headerSize_ == kInfoHeaderSize || headerSize_ == kInfoHeaderWithMasksSize || largeHeader) {
         u8 f[kInfoFieldsSize];
         if (file_->Read(f, kInfoFieldsSize) != kInfoFieldsSize) return Report(kCodecError, kTruncated);
         width_ = i32(Le32(f));
@@ -45,7 +77,7 @@ bool BmpDecoder::ReadHeader(int level) {
         coloursUsed_ = Le32(f + 28);
         bool readMasks = false;
         if (bitsPerPixel_ == 16 || bitsPerPixel_ == 32) {
-            if (headerSize_ == kInfoHeaderWithMasksSize) {
+            if (headerSize_ == kInfoHeaderWithMasksSize || (largeHeader && compression_ == kBitFields)) {
                 u8 m[16];
                 if (file_->Read(m, 16) != 16) return Report(kCodecError, kTruncated);
                 redMask_ = Le32(m);
@@ -98,7 +130,7 @@ bool BmpDecoder::ReadHeader(int level) {
     if (level == 0) return true;
 
     double xDpi = 96, yDpi = 96;
-    if (headerSize_ == kInfoHeaderSize) {
+    if (headerSize_ != kOs2HeaderSize && headerSize_ != kInfoHeaderWithMasksSize) {
         xDpi = double(u32(xPixelsPerMetre_ * 2.54 / 100 + 0.5));
         yDpi = double(u32(yPixelsPerMetre_ * 2.54 / 100 + 0.5));
         ImageCodec::CalcOptimalDpi(xDpi, yDpi);
@@ -131,6 +163,19 @@ bool BmpDecoder::ReadHeader(int level) {
         break;
     }
     bottomUp_ = height_ > 0;
+    // Uncompressed rows lie at fixed places, so a file too short for them is cut; refusing it here
+    // keeps a tiny file from claiming a huge picture.
+    const u64 fileSize = u64(file_->GetSize());
+    if (compression_ != kRle8) {
+        const u64 lastRow = (u64(u32(width_)) * bpp + 7) / 8;
+        if (dataOffset_ + PaddedRowSize(u32(width_), bpp) * (absHeight - 1) + lastRow > fileSize)
+            return Report(kCodecError, kTruncated);
+    } else {
+        // Runs cover at most 255 pixels in two bytes; only skips and end codes reach further, and no
+        // writer leaves nearly all of a picture to them. A claim beyond 1024 pixels a byte is a bomb.
+        const u64 packed = fileSize > dataOffset_ ? fileSize - dataOffset_ : 0;
+        if (u64(u32(width_)) * absHeight / 1024 > packed) return Report(kCodecError, kTruncated);
+    }
     SetImageInfo(u32(width_), absHeight, format, xDpi, yDpi);
     if (level < 3) return true;
 
@@ -261,15 +306,11 @@ bool BmpDecoder::ReadRow(u32 row, ScanLine& line) {
 
     const u32 format = info_->pixelFormat;
     if (bitsPerPixel_ == 32 && compression_ == kBitFields) {
-        if (redMask_ != 0xFF000000u || greenMask_ != 0xFF0000u || blueMask_ != 0xFF00u || alphaMask_ != 0)
-            return Report(kCodecError, kUnknownType);
-        for (u32 i = 0; i < width; ++i) {
-            u8* px = out + 4 * i;
-            px[0] = px[1];
-            px[1] = px[2];
-            px[2] = px[3];
-            px[3] = 0;
-        }
+        const u32 masks[4] = {blueMask_, greenMask_, redMask_, alphaMask_};
+        // Blue, green, red and alpha in the low to high bytes are the layout of the pixel formats.
+        const bool inPlace = blueMask_ == 0xFFu && greenMask_ == 0xFF00u && redMask_ == 0xFF0000u &&
+                             (alphaMask_ == 0 || alphaMask_ == 0xFF000000u);
+        if (!inPlace && !UnpackMaskedPixels(out, width, masks)) return Report(kCodecError, kUnknownType);
     } else if (format == 15) {
         for (u32 i = 0; i < width; ++i) out[2 * i + 1] ^= 0xF0;
     } else if (format == 2 || format == 4) {

@@ -95,6 +95,22 @@ void FormatDecoder::SetImageInfo(u32 width, u32 height, u32 format, double xDpi,
     info_->yDpi = yDpi;
 }
 
+bool FormatDecoder::ReadImageSize(u32& width, u32& height) {
+    if (!file_) return false;
+    PositionKeeper keeper(file_);
+    delete info_;
+    info_ = new ImageInfo;
+    bool ok = ReadHeader(1);
+    const u64 pixels = u64(info_->width) * info_->height;
+    if (ok && (pixels == 0 || pixels > KelImage::kMaxPixels))
+        ok = Report(kCodecError, "Image size is out of range");
+    width = ok ? info_->width : 0;
+    height = ok ? info_->height : 0;
+    // What the header read set up is made again by Open.
+    DoClose();
+    return ok;
+}
+
 bool FormatDecoder::Open() {
     bool ok = file_ != nullptr;
     if (ok) {

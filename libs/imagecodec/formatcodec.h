@@ -65,6 +65,10 @@ public:
 
     // Silent format test at the file's position; the position is restored.
     bool TestFile();
+    // Reads only as much of the header as gives the picture's size, allocating nothing of that size,
+    // so a caller can refuse a picture before it is decoded. The file position is kept; Open may
+    // follow. False, reported, when the header is refused.
+    bool ReadImageSize(u32& width, u32& height);
     // Reads the header and prepares the rows; on failure the decoder is closed (state 4).
     bool Open();
     // The next row, converted to the line's format; false past the last row or on failure.

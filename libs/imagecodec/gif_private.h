@@ -64,6 +64,10 @@ public:
 private:
     // With sizeOnly the walk stops at the first image descriptor, which gives the size.
     bool ReadStructure(bool sizeOnly);
+    // Fails the walk with a reason that says more than the default.
+    bool Refuse(const char* reason);
+
+    const char* refusal_ = nullptr;
 
     u32 screenWidth_ = 0, screenHeight_ = 0;
     i32 backgroundIndex_ = -1;

@@ -182,10 +182,16 @@ bool GifDecoder::ReadHeader(int level) {
         u8 sig[3];
         return file_->Read(sig, 3) == 3 && std::memcmp(sig, "GIF", 3) == 0;
     }
-    if (!ReadStructure(level < 3)) return Report(kCodecError, kUnknownError);
+    refusal_ = kUnknownError;
+    if (!ReadStructure(level < 3)) return Report(kCodecError, refusal_);
     const Image& first = images_.front();
     SetImageInfo(first.width, first.height, PF_RGB24, 96, 96);
     return true;
+}
+
+bool GifDecoder::Refuse(const char* reason) {
+    refusal_ = reason;
+    return false;
 }
 
 bool GifDecoder::ReadStructure(bool sizeOnly) {
@@ -246,6 +252,11 @@ bool GifDecoder::ReadStructure(bool sizeOnly) {
             const u8 flags = d[pos + 8];
             pos += 9;
             if (image.width == 0 || image.height == 0) return false;
+            const u64 pixels = u64(image.width) * image.height;
+            if (pixels > KelImage::kMaxPixels) return Refuse("Image size is out of range");
+            // A code of at least three bits stands for at most 4096 pixels, so the rest of the file
+            // cannot fill a frame larger than this.
+            if (pixels / 4096 > u64(n - pos) * 8 / 3) return Refuse("File truncated");
             if (sizeOnly) {
                 images_.push_back(std::move(image));
                 return true;

@@ -123,7 +123,7 @@ bool JpgDecoder::ReadHeader(int level) {
     }
     bool ok = false;
     try {
-        ok = ReadLibraryHeader();
+        ok = ReadLibraryHeader(level < 3);
     } catch (const JpegLibraryError& e) {
         Report(kCodecError, e.what());
         ok = false;
@@ -132,7 +132,7 @@ bool JpgDecoder::ReadHeader(int level) {
     return ok;
 }
 
-bool JpgDecoder::ReadLibraryHeader() {
+bool JpgDecoder::ReadLibraryHeader(bool sizeOnly) {
     JpegReadState& s = *state_;
     s.cinfo.err = InitJpegErrors(&s.err, this);
     jpeg_create_decompress(&s.cinfo);
@@ -155,8 +155,21 @@ bool JpgDecoder::ReadLibraryHeader() {
     if (s.cinfo.num_components < 1 || s.cinfo.num_components > 4)
         return Report(kCodecError, "Unknown image type");
     // Checked before the library sizes its buffers from the header.
-    if (u64(s.cinfo.image_width) * s.cinfo.image_height > KelImage::kMaxPixels)
-        return Report(kCodecError, "Image is too large to be read");
+    const u64 pixels = u64(s.cinfo.image_width) * s.cinfo.image_height;
+    if (pixels > KelImage::kMaxPixels) return Report(kCodecError, "Image is too large to be read");
+    // Every 8 x 8 block of the fullest component costs at least one bit (a progressive file's first
+    // scan), so a file cannot hold more than 512 pixels a byte; a header claiming more lies, and
+    // would otherwise become a huge grey picture.
+    if (pixels / 512 > u64(file_->GetSize())) return Report(kCodecError, "File truncated");
+    if (sizeOnly) {
+        const u32 n = u32(s.cinfo.num_components);
+        SetImageInfo(s.cinfo.image_width, s.cinfo.image_height,
+                     n == 1   ? u32(PF_GRAY8)
+                     : n == 4 ? u32(PF_CMYK32)
+                              : u32(PF_RGB24),
+                     96, 96);
+        return true;
+    }
 
     switch (s.cinfo.num_components) {
     case 1:

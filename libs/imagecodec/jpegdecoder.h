@@ -19,7 +19,7 @@ protected:
     void DoClose() override;
 
 private:
-    bool ReadLibraryHeader();
+    bool ReadLibraryHeader(bool sizeOnly);
     // Rows are delivered in order; the one asked for is the next the library gives.
     bool DecodeRow(ScanLine& line);
     void SetResolution();

@@ -1,8 +1,8 @@
 #include "imagecodec/metadata.h"
 
+#include "image/filereplace.h"
 #include "imagecodec/codeclog.h"
 #include "imagecodec/exiv2_private.h"
-#include "imagecodec/filemode.h"
 #include "imagecodec/kelfileio.h"
 
 #include "image/diskfilesys.h"
@@ -58,15 +58,11 @@ std::vector<u8> ReadWholeFile(FileSys& fs, const char* path) {
     return bytes;
 }
 
-// Writes bytes into a new file beside path and renames it over path, so a failure part-way leaves
-// the old file as it was.
-void ReplaceFile(FileSys& fs, const char* path, const u8* data, size_t size) {
-    std::string tmpl = std::string(path) + ".meta-XXXXXX";
-    int fd = mkstemp(tmpl.data());
-    if (fd < 0) throw std::runtime_error(std::string("cannot create a file beside ") + path);
-    ::close(fd);
-    KeepFileMode(nullptr, path, tmpl.c_str());
-    KelFile* f = fs.CreateFile(tmpl.c_str(), 0, 0);
+// Replaces the file at path by the bytes, so a failure part-way leaves the old file as it was.
+void ReplaceFile(const char* path, const u8* data, size_t size) {
+    FileReplacement replacement;
+    if (!replacement.Begin(path)) throw std::runtime_error(replacement.Reason().Text());
+    KelFile* f = replacement.TakeFile();
     bool ok = f != nullptr;
     if (f) {
         size_t done = 0;
@@ -78,10 +74,8 @@ void ReplaceFile(FileSys& fs, const char* path, const u8* data, size_t size) {
         ok = ok && !f->Failed();
         f->Close();
     }
-    if (!ok || !fs.RenameFile(tmpl.c_str(), path)) {
-        fs.RemoveFile(tmpl.c_str());
-        throw std::runtime_error(std::string("cannot write ") + path);
-    }
+    if (!ok) throw std::runtime_error(std::string("cannot write ") + path);
+    if (!replacement.Commit()) throw std::runtime_error(replacement.Reason().Text());
 }
 
 } // namespace
@@ -208,7 +202,7 @@ void omExiv::Write(const char* path) {
     if (io.seek(0, Exiv2::BasicIo::beg) != 0) throw std::runtime_error("cannot rewind the rewritten file");
     Exiv2::DataBuf result = io.read(long(io.size()));
     if (result.size_ != long(io.size())) throw std::runtime_error("cannot read the rewritten file");
-    ReplaceFile(*fs, path, result.pData_, size_t(result.size_));
+    ReplaceFile(path, result.pData_, size_t(result.size_));
 }
 
 omMetadata* CreateMetadata() {

@@ -143,6 +143,11 @@ bool PngDecoder::ReadHeader(int level) {
     const u32 height = png_get_image_height(png_, pngInfo_);
     if (ok && (width == 0 || height == 0 || u64(width) * height > KelImage::kMaxPixels))
         ok = Report(kCodecError, "Image size is out of range");
+    // Deflate expands at most 1032 times, so the rows (each with its filter byte) cannot come from a
+    // file that small: it lies about its size or lost its data.
+    const u64 bitsPerPixel = u64(png_get_channels(png_, pngInfo_)) * png_get_bit_depth(png_, pngInfo_);
+    if (ok && ((u64(width) * bitsPerPixel + 7) / 8 + 1) * height / 1032 > u64(file_->GetSize()))
+        ok = Report(kCodecError, "File truncated");
     if (!ok) {
         Release();
         return false;

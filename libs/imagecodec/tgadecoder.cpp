@@ -97,7 +97,10 @@ bool TgaDecoder::DecodePixels() {
     const u64 rawSize = u64(width) * height * inBytes;
     u64 want = h.RunLength() ? rawSize + u64(width) * height : rawSize;
     const i64 remaining = file_->GetSize() - file_->Tell();
-    if (remaining < 0) return Report(kCodecError, kTruncated);
+    // A packet of one pixel covers at most 128, so even a run-length file cannot be this short.
+    const u64 reach = h.RunLength() ? u64(remaining) / (1 + inBytes) * 128 : u64(remaining);
+    if (remaining < 0 || (h.RunLength() ? u64(width) * height : rawSize) > reach)
+        return Report(kCodecError, kTruncated);
     if (want > u64(remaining)) want = u64(remaining);
     std::vector<u8> data;
     try {

@@ -106,7 +106,8 @@ bool TifDecoder::ReadHeader(int level) {
     floatGrey_ = false;
     if (file_->Seek(0, 0) != 0) return false;
     tiff_ = tif::OpenClient(this, "r");
-    if (!tiff_) return false;
+    // The library has usually said why; this is for the files it refuses without a word.
+    if (!tiff_) return Report(kCodecError, "The file holds no readable image directory");
 
     u32 psSize = 0;
     void* psData = nullptr;
@@ -161,6 +162,9 @@ bool TifDecoder::ReadHeader(int level) {
         if (!info_->iccProfile || !info_->iccProfile->IsValid())
             return Report(kCodecError, "Not enough memory to read the image");
     }
+    // Uncompressed strips hold every byte of the picture; a file too short for them is cut.
+    if (compression_ == COMPRESSION_NONE && u64(TIFFScanlineSize64(tiff_)) * height > u64(file_->GetSize()))
+        return Report(kCodecError, "File truncated");
     if (level < 3) return true;
 
     ReadMetadata();

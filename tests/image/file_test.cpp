@@ -8,9 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 #include <vector>
 
@@ -124,6 +128,28 @@ TEST(KelFile, TypedReadsPastTheEndGiveZeroAndMarkTheFile) {
     EXPECT_EQ(f->ReadU32(), 0u);
     EXPECT_TRUE(f->Failed());
     f->Close();
+}
+
+TEST(KelFile, OnlyRegularFilesOpen) {
+    TempDir dir;
+    std::unique_ptr<FileSys> disk(CreateDiskFileSys());
+    const std::string fifo = dir.Path("pipe");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // A socket file, bound and left without a listener.
+    const std::string socketPath = dir.Path("sock");
+    const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, socketPath.c_str(), sizeof address.sun_path - 1);
+    ASSERT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    for (const std::string& path : {fifo, socketPath, std::string("/dev/null"), dir.Root()}) {
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(disk->OpenRead(path.c_str()), nullptr) << path;
+        EXPECT_EQ(disk->OpenReadWrite(path.c_str()), nullptr) << path;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << path << " blocked";
+    }
+    EXPECT_EQ(disk->CreateFile(fifo.c_str(), 0, 0), nullptr) << "a FIFO is not replaced by a file";
+    ::close(s);
 }
 
 TEST(KelFile, MissingFilesOpenAsNull) {

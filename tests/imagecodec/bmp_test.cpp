@@ -96,7 +96,9 @@ INSTANTIATE_TEST_SUITE_P(Variants, BmpFixture,
                                            FixtureCase{"bmp16_4444", 15, false, 4},
                                            FixtureCase{"bmp24", 20, false}, FixtureCase{"bmp32", 22, true},
                                            FixtureCase{"os2_24", 20, false}, FixtureCase{"os2_8", 5, false},
-                                           FixtureCase{"os2_4", 4, false}),
+                                           FixtureCase{"os2_4", 4, false}, FixtureCase{"v4_24", 20, false},
+                                           FixtureCase{"v5_24", 20, false}, FixtureCase{"v4_32", 22, true},
+                                           FixtureCase{"v5_32", 22, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BmpEncoder, ThreeByOneRgbFileLayout) {
@@ -234,11 +236,11 @@ TEST(BmpDecoder, HostileAndUnsupportedHeadersAreRefused) {
     };
     Bytes badMagic = with([](BmpRecipe&) {});
     badMagic[1] = 'A';
-    Bytes v5 = with([](BmpRecipe& s) { s.headerSize = 124; });
+    Bytes os2v2 = with([](BmpRecipe& s) { s.headerSize = 64; });
     const Case cases[] = {
         {"short file", Bytes{'B', 'M', 1, 2}, "File truncated"},
         {"magic", badMagic, "Unknown header"},
-        {"header size 124", v5, "Unknown image type"},
+        {"header size 64", os2v2, "Unknown image type"},
         {"rle4", with([](BmpRecipe& s) { s.bpp = 4, s.compression = 2; }), "Unknown image type"},
         {"rle8 on 24 bits", with([](BmpRecipe& s) { s.compression = 1; }), "Unknown image type"},
         {"bit fields on 1 bit", with([](BmpRecipe& s) { s.bpp = 1, s.compression = 3; }),
@@ -289,6 +291,48 @@ TEST(BmpDecoder, ThirtyTwoBitBitFieldsDependOnTheHeader) {
     ASSERT_TRUE(d.ok) << d.message;
     EXPECT_EQ(d.nativeFormat, u32(PF_RGB32));
     EXPECT_EQ(d.pixels, (Bytes{1, 2, 3, 0, 4, 5, 6, 0}));
+}
+
+TEST(BmpDecoder, LargeHeadersReadTheirThirtyTwoBitMasks) {
+    // One pixel stored as the bytes 0x11 0x22 0x33 0x44, read with each header's masks.
+    struct Case {
+        u32 header;
+        u32 compression;
+        std::vector<u32> masks; // red, green, blue, alpha
+        u32 format;
+        Bytes pixel; // blue, green, red, alpha as decoded
+    } cases[] = {
+        {124, 3, {0xFF0000u, 0xFF00u, 0xFFu, 0xFF000000u}, PF_ARGB32, {0x11, 0x22, 0x33, 0x44}},
+        {108, 3, {0xFF0000u, 0xFF00u, 0xFFu, 0xFF000000u}, PF_ARGB32, {0x11, 0x22, 0x33, 0x44}},
+        {124, 3, {0xFFu, 0xFF00u, 0xFF0000u, 0}, PF_RGB32, {0x33, 0x22, 0x11, 0}},
+        {108, 3, {0xFF000000u, 0xFF0000u, 0xFF00u, 0xFFu}, PF_ARGB32, {0x22, 0x33, 0x44, 0x11}},
+        // Ten bits each: the top eight of each field.
+        {124, 3, {0x3FF00000u, 0xFFC00u, 0x3FFu, 0}, PF_RGB32, {0x84, 0x32, 0x10, 0}},
+        // Without bit fields the masks in the header are not used and the fourth byte is alpha.
+        {124, 0, {0xFFu, 0xFF00u, 0xFF0000u, 0}, PF_ARGB32, {0x11, 0x22, 0x33, 0x44}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.header << " " << std::hex << c.masks[0]);
+        BmpRecipe s;
+        s.headerSize = c.header;
+        s.bpp = 32;
+        s.compression = c.compression;
+        s.masks = c.masks;
+        s.pixels = {0x11, 0x22, 0x33, 0x44};
+        const Decoded d = DecodeBytes(Codec(), MakeBmp(s));
+        ASSERT_TRUE(d.ok) << d.message;
+        EXPECT_EQ(d.nativeFormat, c.format);
+        EXPECT_EQ(d.pixels, c.pixel);
+    }
+    BmpRecipe broken;
+    broken.headerSize = 124;
+    broken.bpp = 32;
+    broken.compression = 3;
+    broken.masks = {0xF0F0u, 0xFF0000u, 0xFFu, 0};
+    broken.pixels = {1, 2, 3, 4};
+    const Decoded d = DecodeBytes(Codec(), MakeBmp(broken));
+    EXPECT_FALSE(d.ok) << "a mask of two runs";
+    EXPECT_EQ(d.message, "Unknown image type");
 }
 
 TEST(BmpDecoder, SixteenBitMasksChooseTheFormat) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 #include "../support/tempdir.h"
 #include "fakecodecs.h"
@@ -112,19 +113,29 @@ TEST_F(SaveTest, AnUncreatableFileIsReported) {
     EXPECT_FALSE(fs::exists(dir_ / "missing"));
 }
 
-TEST_F(SaveTest, TheTemporaryNameAvoidsExistingFiles) {
+TEST_F(SaveTest, TheTemporaryNameAvoidsTheUsersFiles) {
+    // The temporary file is a hidden one of its own name, so a file of the user's named like the
+    // target with ".part" added is never taken for it.
+    const std::string users = target_.string() + ".part";
+    std::ofstream(users) << "user's own";
     FileSys* disk = CreateDiskFileSys();
-    const std::string first = TemporarySavePath(target_.c_str(), disk).Text();
-    EXPECT_EQ(first, target_.string() + ".part");
-    std::ofstream(first) << "user's own";
-    const std::string second = TemporarySavePath(target_.c_str(), disk).Text();
-    EXPECT_EQ(second, target_.string() + ".part1");
     FakeCodec png(ProgramFormats()[1]);
     KelImage image(1, 1, PF_GRAY8);
     ImageInfo info;
     EXPECT_TRUE(SaveKelImage(&png, image, info, target_.c_str(), disk));
-    EXPECT_EQ(Contents(first), "user's own");
+    EXPECT_EQ(Contents(users), "user's own");
+    EXPECT_EQ(FileCount(), 2u);
     delete disk;
+}
+
+TEST_F(SaveTest, ProgressFollowsTheRows) {
+    FakeCodec png(ProgramFormats()[1]);
+    KelImage image(2, 3, PF_GRAY8);
+    ImageInfo info;
+    std::vector<double> seen;
+    ASSERT_TRUE(
+        SaveKelImage(&png, image, info, target_.c_str(), nullptr, [&](double f) { seen.push_back(f); }));
+    EXPECT_EQ(seen, (std::vector<double>{0, 0, 0.5, 1}));
 }
 
 } // namespace

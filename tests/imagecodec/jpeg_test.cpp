@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstring>
 #include <ctime>
@@ -760,3 +762,20 @@ TEST_F(JpegEncodeTest, SavingOverAGoodFileThatFailsKeepsIt) {
 }
 
 } // namespace
+
+TEST_F(JpegEncodeTest, MetadataWrittenAfterThePixelsKeepsTheReplacedFilesMode) {
+    // The metadata layer replaces the new file once more before it takes the target's place.
+    const std::string target = dir.Path("kept.jpg");
+    WriteBytes(target, std::vector<u8>(10, 1));
+    ::chmod(target.c_str(), 0640);
+    omExiv exiv;
+    exiv.GetContainer()->exif["Exif.Image.Make"] = "Kept";
+    ImageInfo info;
+    info.SetMetadata(&exiv);
+    ASSERT_TRUE(Save(*GradientImage(16, 8, PF_ARGB32), info, target));
+    struct stat st;
+    ASSERT_EQ(::stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_NE(Shell("exiv2 -q -Pkv " + Quote(target)).find("Exif.Image.Make"), std::string::npos);
+    EXPECT_EQ(dir.Names().size(), 1u);
+}

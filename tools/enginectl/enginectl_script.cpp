@@ -227,6 +227,8 @@ int RunScript(RpcConnectionDirect& front) {
     int number = 0;
     while (std::getline(std::cin, line)) {
         ++number;
+        // A script saved on Windows ends its lines in CR LF.
+        if (!line.empty() && line.back() == '\r') line.pop_back();
         std::string error;
         if (!RunLine(front, line, error)) {
             std::cerr << "enginectl: line " << number << ": " << error << "\n";

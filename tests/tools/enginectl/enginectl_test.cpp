@@ -92,6 +92,18 @@ TEST_F(EnginectlRun, ScriptAnswersByName) {
                    "_retval=\"a \\\"b\\\"\\n\"\n\n");
 }
 
+TEST_F(EnginectlRun, ScriptLinesMayEndInCrLf) {
+    int status = 0;
+    const std::string out = Script("setblendmode blendmode=7\r\n"
+                                   "getblendmodeinfo blendmode=-1\r\n"
+                                   "translate string=\"x\"\r\n",
+                                   &status);
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_EQ(out, "_retval=\n\n"
+                   "_retval=\nnr=14\nname=\"Screen\"\nid=6\n\n"
+                   "_retval=\"x\"\n\n");
+}
+
 TEST_F(EnginectlRun, ScriptPrintsCallbacksAndRefusesWhatItCannotType) {
     int status = 0;
     const std::string out = Script(std::string("opendocument file=true filename=\"") + EXAMPLE_IMAGE +
@@ -110,6 +122,23 @@ TEST_F(EnginectlRun, ScriptPrintsCallbacksAndRefusesWhatItCannotType) {
               std::string::npos);
     EXPECT_NE(out.find("error=\"'opacity' takes a whole number, not 'half'\"\n\n"), std::string::npos);
     EXPECT_NE(out.find("error=\"'setopacity' has no argument 'colour'\"\n\n"), std::string::npos);
+}
+
+TEST_F(EnginectlRun, FailuresPrintTheEnginesReason) {
+    const std::string locked = dir + "/locked.png";
+    std::ofstream(locked) << "OLD";
+    std::filesystem::permissions(locked, std::filesystem::perms(0444));
+    int status = 0;
+    const std::string job =
+        RunCommand(std::string(ENGINECTL_PATH) + " " + EXAMPLE_IMAGE + " " + locked + " 2>&1", &status);
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(job.find("Could not save file '" + locked + "': '" + locked + "' is write-protected."),
+              std::string::npos)
+        << job;
+    const std::string script = Script("savedocument name=x.png format=png\n", &status);
+    EXPECT_NE(script.find("callback log string=\"Could not save file 'x.png': no picture is open.\"\n"),
+              std::string::npos)
+        << script;
 }
 
 TEST_F(EnginectlRun, JobExitsZeroOnlyWhenTheSaveSucceeded) {

@@ -1,5 +1,6 @@
 #include "engine/document/document.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/document/documenthost.h"
@@ -107,6 +108,11 @@ void Document::UnregisterImageSegments() {
 
 void Document::MakeScaledImages(i32 preferredWidth, i32 preferredHeight) {
     if (!original.HasPixels() || preferredWidth <= 0 || preferredHeight <= 0) return;
+    // A preview larger than both the picture and any screen shows nothing more and could cost
+    // gigabytes; a small picture may still be enlarged to fill a window.
+    const i32 side = i32(std::max({original.width, original.height, kMaxPreviewSide}));
+    preferredWidth = std::min(preferredWidth, side);
+    preferredHeight = std::min(preferredHeight, side);
     const double fx = double(preferredWidth) / original.width;
     const double fy = double(preferredHeight) / original.height;
     const double f = fx < fy ? fx : fy;

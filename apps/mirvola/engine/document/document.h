@@ -27,6 +27,11 @@ public:
     // The largest image a document takes: each of its images must fit one data segment, whose size
     // is a 32-bit byte count.
     static constexpr u64 kMaxImageBytes = 0xFFFFFFFFull;
+    // What an open document costs per pixel of its picture: the four ARGB images, the undo copy of
+    // the first picture, a cached filter result and the two stroke masks.
+    static constexpr double kBytesPerPixel = 25.6;
+    // The preview-sized images are never asked larger than this or the picture's larger side.
+    static constexpr u32 kMaxPreviewSide = 4096;
 
     // The preview-sized images start as width x height placeholders.
     Document(DocumentHost* host, u32 width, u32 height);
@@ -44,6 +49,9 @@ public:
     // as "log", when the file cannot be read or the images cannot be made; the document is then
     // only fit to be deleted.
     bool LoadFile(const char* path);
+    // False, with the reason sent as "log", when a document of that size would not fit in the
+    // memory the host says the process can still have.
+    bool FitsInMemory(const char* path, u32 width, u32 height);
     bool InitImages(u32 width, u32 height);
 
     // Registering twice or unregistering what is not registered does nothing.

@@ -1,10 +1,16 @@
 // Loading a file into a document and saving its picture, through the codec layer.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "engine/document/document.h"
+#include "engine/document/documentcodecmessages.h"
 #include "engine/document/documenthost.h"
 #include "image/filesys.h"
 #include "image/kelfile.h"
@@ -29,6 +35,27 @@ bool ProfileDescribesRgb(const IccProfile& profile) {
     return profile.data && profile.size >= 20 && std::memcmp(profile.data + 16, "RGB ", 4) == 0;
 }
 
+// Why the disk file at path could not be opened for reading.
+const char* WhyNotOpened(const char* path) {
+    struct stat st;
+    if (::stat(path, &st) != 0) return errno == ENOENT ? "there is no such file" : std::strerror(errno);
+    if (S_ISDIR(st.st_mode)) return "it is a folder";
+    if (!S_ISREG(st.st_mode)) return "it is not a regular file";
+    if (::access(path, R_OK) != 0) return "it is not readable (permission denied)";
+    return "it cannot be read";
+}
+
+// A byte count for a person: tenths of a gigabyte from one gigabyte on, else whole megabytes, both
+// rounded down, so a need never looks larger than it is by rounding.
+std::string MemoryFigure(double bytes) {
+    char text[32];
+    if (bytes >= 1e9)
+        std::snprintf(text, sizeof text, "%.1f GB", double(u64(bytes / 1e8)) / 10);
+    else
+        std::snprintf(text, sizeof text, "%llu MB", static_cast<unsigned long long>(bytes / 1e6));
+    return text;
+}
+
 // The fraction done after row i of n; an image of one row is done after it.
 double RowFraction(u32 i, u32 n) {
     return n > 1 ? double(i) / double(n - 1) : 1.0;
@@ -46,10 +73,12 @@ void Document::Logf(const char* format_, ...) {
 }
 
 bool Document::LoadFile(const char* path) {
+    if (!path) path = "";
+    CodecMessages messages;
     std::unique_ptr<FileSys> fs(CreateDiskFileSys());
-    KelFile* file = fs && path ? fs->OpenRead(path) : nullptr;
+    KelFile* file = fs ? fs->OpenRead(path) : nullptr;
     if (!file) {
-        Logf("Could not open file '%s'.", path ? path : "");
+        Logf("Could not open file '%s': %s.", path, WhyNotOpened(path));
         return false;
     }
     FormatCodec* codec = FindCodecForFile(file);
@@ -60,16 +89,28 @@ bool Document::LoadFile(const char* path) {
         return false;
     }
     std::unique_ptr<FormatDecoder> decoder(CreateDecoder(codec, file));
-    // The codec layer has logged why the decoder refused.
-    if (!decoder || !decoder->Open()) {
+    u32 width = 0, height = 0;
+    bool ok = decoder && decoder->ReadImageSize(width, height);
+    if (ok && !FitsInMemory(path, width, height)) {
         decoder.reset();
         file->Close();
         return false;
     }
+    ok = ok && decoder->Open();
+    if (!ok) {
+        decoder.reset();
+        file->Close();
+        // Some library refusals come without a text of their own.
+        const String fallback =
+            String("it is damaged or not a valid ") + FirstExtension(codec).Upper() + " file";
+        Logf("Could not open file '%s': %s.", path, messages.Reason(fallback.Text()));
+        return false;
+    }
     description = std::make_unique<ImageInfo>(*decoder->GetImageInfo());
-    const u32 width = description->width, height = description->height;
+    width = description->width;
+    height = description->height;
 
-    bool ok = false;
+    ok = false;
     if (u64(width) * height > KelImage::kMaxPixels || u64(width) * height * 4 > kMaxImageBytes) {
         Logf("Could not open file '%s': the image is %u x %u pixels, larger than this program can hold.",
              path, width, height);
@@ -85,12 +126,15 @@ bool Document::LoadFile(const char* path) {
             if (host) host->SendProgress(RowFraction(y, height));
             ok = decoder->ReadScanLine(line);
         }
-        if (!ok) Logf("Could not read all of file '%s'.", path);
+        if (!ok)
+            Logf("Could not read all of file '%s': %s.", path, messages.Reason("a row could not be decoded"));
     }
     decoder->Close();
     decoder.reset();
     file->Close();
     if (!ok) return false;
+    // A decoder that filled in what the file lacks says so as a warning; the picture still opens.
+    if (messages.HasWarning()) Logf("While reading '%s': %s.", path, messages.Warning());
 
     fileName = path;
     if (!InitImages(width, height)) {
@@ -99,6 +143,15 @@ bool Document::LoadFile(const char* path) {
         return false;
     }
     return true;
+}
+
+bool Document::FitsInMemory(const char* path, u32 width, u32 height) {
+    const double needed = double(width) * double(height) * kBytesPerPixel;
+    const u64 available = host ? host->AvailableMemory() : ProcessMemoryAvailable();
+    if (needed <= double(available)) return true;
+    Logf("'%s' is too large to open: %u x %u pixels need about %s of memory, and only %s is available.", path,
+         width, height, MemoryFigure(needed).c_str(), MemoryFigure(double(available)).c_str());
+    return false;
 }
 
 bool Document::Save(const char* name, const char* format_) {
@@ -111,46 +164,24 @@ bool Document::Save(const char* name, const char* format_) {
         Logf("Could not find a suitable encoder for format '%s'.", wanted);
         return false;
     }
-    std::unique_ptr<FileSys> fs(CreateDiskFileSys());
-    // Written beside the target and renamed over it only when complete, so a failed save never
-    // leaves a broken file where a good one stood, the opened photo included.
-    const String temporary = TemporarySavePath(name, fs.get());
-    KelFile* file = fs->CreateFile(temporary.Text(), 0, i32(codec->GetMacFileType()));
-    if (!file) {
-        Logf("Could not create file '%s'.", name);
-        return false;
-    }
-
-    const u32 width = composited.width, height = composited.height;
-    ImageInfo info = description ? ImageInfo(*description) : ImageInfo();
-    info.width = width;
-    info.height = height;
-    // The encoder picks what it writes by this format: the line's, not the loaded file's, so a
-    // grey photo that a filter coloured is not saved grey.
-    info.SetPixelFormat(PF_RGB32);
-    if (info.iccProfile && !ProfileDescribesRgb(*info.iccProfile)) info.ClearIccProfile();
-
-    // The top byte of RGB32 is unused, so the alpha a filter wrote is not saved.
-    ScanLine line(width, PF_RGB32);
-    bool ok = line.HasData() && encoder->Open(file, info);
-    if (ok) {
-        const bool bottomUp = encoder->WritesBottomUp();
-        if (host) host->SendProgress(0);
-        for (u32 i = 0; i < height && ok; ++i) {
-            const u32 y = bottomUp ? height - 1 - i : i;
-            std::memcpy(line.GetData(), composited.Row(i32(y)), size_t(width) * 4);
-            ok = encoder->WriteScanLine(line);
-            if (ok && host) host->SendProgress(RowFraction(i, height));
-        }
-    }
-    ok = encoder->Close() && ok;
     encoder.reset();
-    if (ok && !fs->RenameFile(temporary.Text(), name)) {
-        Logf("Could not replace file '%s'.", name);
-        ok = false;
-    }
+
+    ImageInfo info = description ? ImageInfo(*description) : ImageInfo();
+    if (info.iccProfile && !ProfileDescribesRgb(*info.iccProfile)) info.ClearIccProfile();
+    // Seen as RGB32, whose top byte is unused, so the alpha a filter wrote is not saved and the
+    // encoder picks what it writes by the picture's format, not the loaded file's: a grey photo that
+    // a filter coloured is not saved grey.
+    KelImage picture(composited.pixels, composited.width, composited.height, PF_RGB32, composited.stride);
+    CodecMessages messages;
+    const bool ok = SaveKelImage(codec, picture, info, name, nullptr, [this](double fraction) {
+        if (host) host->SendProgress(fraction);
+    });
     if (!ok) {
-        fs->RemoveFile(temporary.Text());
+        const char* reason = messages.Reason("the file could not be written");
+        if (std::strcmp(reason, kCannotCreateFile) == 0)
+            Logf("Could not create file '%s'.", name);
+        else
+            Logf("Could not save file '%s': %s.", name, reason);
         return false;
     }
     fileName = name;

@@ -39,7 +39,10 @@ IntRect Document::PaintStroke(const StrokeSegment& segment) {
         PushMaskPatch();
         stroke.Begin();
     }
-    AddStrokeSegment(stroke, segment, brushSize, original.width, original.height);
+    // Without a brush (a size beyond the largest) no dab can paint, and the line would only be
+    // walked over the whole range a huge size allows.
+    if (stroke.Brush().HasPixels())
+        AddStrokeSegment(stroke, segment, brushSize, original.width, original.height);
     const IntRect dirty = stroke.DirtyRect();
     if (dirty.w >= 0) Recomposite(dirty);
     stroke.ResetDirty();

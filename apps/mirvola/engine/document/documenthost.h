@@ -3,6 +3,8 @@
 // undo state and failures.
 #pragma once
 
+#include "engine/document/memoryavailable.h"
+
 class BrushSet;
 class RpcConnectionBase;
 
@@ -21,4 +23,6 @@ public:
     virtual void SendUndoRedoStatus(bool canUndo, bool canRedo) = 0;
     // "log": a message for the user, sent unchanged.
     virtual void Log(const char* text) = 0;
+    // The bytes this process can still allocate; a document that needs more is not opened.
+    virtual u64 AvailableMemory() { return ProcessMemoryAvailable(); }
 };

@@ -122,5 +122,7 @@ RpcArgs* EngineCloseDocument(const RpcArgs&) {
 
 RpcArgs* EngineSaveDocument(const RpcArgs& args) {
     Document* doc = EngineDocument();
+    // A client without a window may ask before anything is open, and must be told why it failed.
+    if (!doc) Engine::Instance->Logf("Could not save file '%s': no picture is open.", args.GetString("name"));
     return RpcMakeReturnBool(doc && doc->Save(args.GetString("name"), args.GetString("format")));
 }

@@ -30,7 +30,7 @@ float ClampOpacity(float o) {
 
 // Makes image an empty size x size grey brush; false (the image left empty) when it cannot be.
 bool CreateBrush(KelImage& image, i64 size) {
-    if (size < 1 || u64(size) * u64(size) > KelImage::kMaxPixels) {
+    if (size < 1 || size > BrushSet::kMaxSize) {
         image.Free();
         image.format = PF_GRAY8;
         return false;

@@ -11,6 +11,10 @@ class BrushSet {
 public:
     // Types 0 .. 4 are generated; 5 and up are the added brushes in the order added.
     static constexpr int kGeneratedCount = 5;
+    // The largest brush, in pixels across: far beyond what the window offers, while a brush (its
+    // size squared in bytes, rebuilt on every change) stays cheap. A larger size makes no brush,
+    // and nothing is painted until a size within range is set.
+    static constexpr int kMaxSize = 2048;
 
     BrushSet() = default;
     BrushSet(const BrushSet&) = delete;

@@ -128,6 +128,7 @@ public:
     }
     void SendUndoRedoStatus(bool canUndo, bool canRedo) override { status.push_back({canUndo, canRedo}); }
     void Log(const char* text) override { logs.push_back(text); }
+    u64 AvailableMemory() override { return availableMemory; }
 
     std::string AllLogs() const {
         std::string all;
@@ -142,6 +143,8 @@ public:
     std::vector<std::pair<bool, bool>> status;
     std::vector<std::string> logs;
     int unmapThumbnails = 0;
+    // What the document is told the process can still allocate.
+    u64 availableMemory = u64(1) << 40;
 
 private:
     RecordingHost* previous = nullptr;

@@ -2,8 +2,10 @@
 // clamped, never crash, and leave the document as it was.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <climits>
 
+#include "engine/document/document.h"
 #include "engine_test_support.h"
 
 namespace {
@@ -134,6 +136,82 @@ TEST(EngineOddCallsAddBrush, ViewsOutsideTheLentMemoryAreRefused) {
         EXPECT_EQ(client.Call("setbrushtype", {{"type", -1}})->GetReturnInt(), 5)
             << c.w << " " << c.h << " " << c.pitch << " " << c.format;
         EXPECT_EQ(client.logs.size(), 1u) << c.w << " " << c.h << " " << c.pitch << " " << c.format;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Calls that once took seconds and gigabytes: each must answer at once.
+class EngineHugeRequestTest : public EngineOddCallsTest {
+protected:
+    template <typename F> double Milliseconds(F&& f) {
+        const auto start = std::chrono::steady_clock::now();
+        f();
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    }
+    std::unique_ptr<RpcFunction> Line(int x1, int y1, int x2, int y2, int radius) {
+        return client.Call("stroke", {{"startline", true},
+                                      {"invert", false},
+                                      {"x1", x1},
+                                      {"y1", y1},
+                                      {"x2", x2},
+                                      {"y2", y2},
+                                      {"opacity1", 255},
+                                      {"opacity2", 255},
+                                      {"radius1", radius},
+                                      {"radius2", radius}});
+    }
+    // Generous for sanitizer builds; the faults these guard against took seconds or minutes.
+    static constexpr double kQuick = 1000;
+};
+
+TEST_F(EngineHugeRequestTest, StrokeAcrossTheWholeIntegerRangeIsQuick) {
+    struct Case {
+        int size;
+        bool paints;
+    } cases[] = {
+        {INT_MAX, false}, {BrushSet::kMaxSize + 5, false}, {BrushSet::kMaxSize - 1, true}, {20, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        client.Call("setbrushsize", {{"size", c.size}});
+        std::unique_ptr<RpcFunction> answer;
+        EXPECT_LT(Milliseconds([&] { answer = Line(INT_MIN, INT_MIN, INT_MAX, INT_MAX, 0); }), kQuick);
+        EXPECT_EQ(answer->GetResultInt("w") >= 0, c.paints);
+        client.Call("undo");
+    }
+}
+
+TEST_F(EngineHugeRequestTest, BrushesStopAtTheLargestSize) {
+    client.Call("setbrushsize", {{"size", 32000}});
+    std::unique_ptr<RpcFunction> brush;
+    EXPECT_LT(Milliseconds([&] { brush = client.Call("getbrush"); }), kQuick);
+    EXPECT_EQ(brush->GetResultInt("w"), 0) << "beyond the largest size there is no brush";
+    client.Call("setbrushsize", {{"size", BrushSet::kMaxSize - 1}});
+    EXPECT_EQ(client.Call("getbrush")->GetResultInt("w"), BrushSet::kMaxSize);
+}
+
+TEST_F(EngineHugeRequestTest, PreviewsStopAtAScreensSize) {
+    // The picture is 60 x 40; a preview may enlarge it, up to the largest side a preview has.
+    const int most = int(Document::kMaxPreviewSide);
+    struct Case {
+        int width, height, expectedWidth, expectedHeight;
+    } cases[] = {{30000, 22500, most, most * 2 / 3},
+                 {INT_MAX, INT_MAX, most, most * 2 / 3},
+                 {30, 30, 30, 20},
+                 {600, 20, 30, 20}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        std::unique_ptr<RpcFunction> info;
+        EXPECT_LT(Milliseconds([&] {
+                      info = client.Call(
+                          "getimageinfo",
+                          {{"name", "scaled"}, {"preferredwidth", c.width}, {"preferredheight", c.height}});
+                  }),
+                  kQuick);
+        EXPECT_EQ(info->GetResultInt("actualwidth"), c.expectedWidth);
+        EXPECT_EQ(info->GetResultInt("actualheight"), c.expectedHeight);
     }
 }
 
