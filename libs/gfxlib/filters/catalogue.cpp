@@ -3,6 +3,11 @@
 
 #include "gfxlib/filterdescription.h"
 #include "gfxlib/filters/basic/none.h"
+#include "gfxlib/filters/channel/acid.h"
+#include "gfxlib/filters/channel/negative.h"
+#include "gfxlib/filters/channel/solarize.h"
+#include "gfxlib/filters/channel/threshold.h"
+#include "gfxlib/filters/channel/usernegative.h"
 #include "gfxlib/filters/region/crystallize.h"
 #include "gfxlib/filters/region/gather.h"
 #include "gfxlib/filters/region/pixelplot.h"
@@ -17,8 +22,19 @@ template <class F> constexpr CatalogueFilter Row() {
 }
 
 const CatalogueFilter kRows[] = {
-    Row<Mer_None>(),        Row<FilterUserGather>(),      Row<FilterGather>(), Row<FilterUserPixelPlot>(),
-    Row<FilterPixelPlot>(), Row<FilterPixelCrystalize>(), Row<Mer_Canvas>(),
+    Row<Mer_None>(),
+    Row<FilterUserGather>(),
+    Row<FilterGather>(),
+    Row<FilterUserPixelPlot>(),
+    Row<FilterPixelPlot>(),
+    Row<FilterPixelCrystalize>(),
+    Row<Mer_Canvas>(),
+    // Channel filters.
+    Row<FilterSolarize>(),
+    Row<FilterAcid>(),
+    Row<FilterThreshold>(),
+    Row<FilterUserNegative>(),
+    Row<FilterNegative>(),
 };
 
 } // namespace
