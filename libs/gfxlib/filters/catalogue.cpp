@@ -8,6 +8,8 @@
 #include "gfxlib/filters/channel/solarize.h"
 #include "gfxlib/filters/channel/threshold.h"
 #include "gfxlib/filters/channel/usernegative.h"
+#include "gfxlib/filters/curve/contrastbrightness.h"
+#include "gfxlib/filters/curve/gamma.h"
 #include "gfxlib/filters/region/crystallize.h"
 #include "gfxlib/filters/region/gather.h"
 #include "gfxlib/filters/region/pixelplot.h"
@@ -35,6 +37,9 @@ const CatalogueFilter kRows[] = {
     Row<FilterThreshold>(),
     Row<FilterUserNegative>(),
     Row<FilterNegative>(),
+    // Tone curves.
+    Row<Mer_Gamma>(),
+    Row<Mer_ContrastBrightness>(),
 };
 
 } // namespace
