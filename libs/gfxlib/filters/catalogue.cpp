@@ -3,6 +3,8 @@
 
 #include "gfxlib/filterdescription.h"
 #include "gfxlib/filters/basic/none.h"
+#include "gfxlib/filters/blur/gaussblur.h"
+#include "gfxlib/filters/blur/subconv1d.h"
 #include "gfxlib/filters/channel/acid.h"
 #include "gfxlib/filters/channel/negative.h"
 #include "gfxlib/filters/channel/solarize.h"
@@ -40,6 +42,9 @@ const CatalogueFilter kRows[] = {
     // Tone curves.
     Row<Mer_Gamma>(),
     Row<Mer_ContrastBrightness>(),
+    // Convolutions.
+    Row<Mer_GaussBlur>(),
+    Row<Mer_SubConv1D>(),
 };
 
 } // namespace
