@@ -12,6 +12,9 @@
 #include "gfxlib/filters/channel/usernegative.h"
 #include "gfxlib/filters/curve/contrastbrightness.h"
 #include "gfxlib/filters/curve/gamma.h"
+#include "gfxlib/filters/rank/circlerank.h"
+#include "gfxlib/filters/rank/rankmax.h"
+#include "gfxlib/filters/rank/rankmin.h"
 #include "gfxlib/filters/region/crystallize.h"
 #include "gfxlib/filters/region/gather.h"
 #include "gfxlib/filters/region/pixelplot.h"
@@ -45,6 +48,10 @@ const CatalogueFilter kRows[] = {
     // Convolutions.
     Row<Mer_GaussBlur>(),
     Row<Mer_SubConv1D>(),
+    // Rank filters.
+    Row<Mer_RankMax>(),
+    Row<Mer_RankMin>(),
+    Row<Mer_CircleRank>(),
 };
 
 } // namespace
