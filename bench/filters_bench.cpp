@@ -38,6 +38,7 @@ const ExtraSettings kExtraSettings[] = {
     // The blur and the sharpening at the radius of the speed comparisons, and at their widest.
     {0x9320, "Radius=10"},
     {0x9320, "Radius=100"},
+    {0x9330, "Radius=10"},
     {0x9728, "Radius=5"},
     {0x9720, "Radius=5"},
     {0x9710, "Radius=5"},

@@ -20,6 +20,7 @@
 #include "gfxlib/filters/region/pixelplot.h"
 #include "gfxlib/filters/region/usergather.h"
 #include "gfxlib/filters/region/userpixelplot.h"
+#include "gfxlib/filters/sharpen/unsharpmask.h"
 #include "gfxlib/filters/texture/canvas.h"
 
 namespace {
@@ -48,6 +49,7 @@ const CatalogueFilter kRows[] = {
     // Convolutions.
     Row<Mer_GaussBlur>(),
     Row<Mer_SubConv1D>(),
+    Row<Mer_UnsharpMask>(),
     // Rank filters.
     Row<Mer_RankMax>(),
     Row<Mer_RankMin>(),

@@ -15,3 +15,8 @@ void ConvolveLine(const u8* src, int w, const double* kernel, int n, double bias
 
 // One output line from n input lines of the same w pixels: line k weighs kernel[k].
 void ConvolveColumns(const u8* const* lines, int n, int w, const double* kernel, double bias, u8* out);
+
+// Unrounded sums for a separable convolution: out[j] = sum over k of lines[k][j] x kernel[k] for the
+// count bytes j; and out[i x 4 + c] = sum over k of in[(i + k) x 4 + c] x kernel[k] for w pixels.
+void SumColumns(const u8* const* lines, int n, int count, const double* kernel, double* out);
+void SumAlongLine(const double* in, int w, const double* kernel, int n, double* out);
