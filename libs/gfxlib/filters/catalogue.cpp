@@ -3,6 +3,8 @@
 
 #include "gfxlib/filterdescription.h"
 #include "gfxlib/filters/basic/none.h"
+#include "gfxlib/filters/blend/blend.h"
+#include "gfxlib/filters/blend/multiplyblend.h"
 #include "gfxlib/filters/blur/gaussblur.h"
 #include "gfxlib/filters/blur/subconv1d.h"
 #include "gfxlib/filters/channel/acid.h"
@@ -50,6 +52,9 @@ const CatalogueFilter kRows[] = {
     Row<Mer_GaussBlur>(),
     Row<Mer_SubConv1D>(),
     Row<Mer_UnsharpMask>(),
+    // Blend stages.
+    Row<Mer_Blend>(),
+    Row<FilterBlend>(),
     // Rank filters.
     Row<Mer_RankMax>(),
     Row<Mer_RankMin>(),
