@@ -12,6 +12,10 @@
 #include "gfxlib/filters/channel/solarize.h"
 #include "gfxlib/filters/channel/threshold.h"
 #include "gfxlib/filters/channel/usernegative.h"
+#include "gfxlib/filters/colour/colorboost.h"
+#include "gfxlib/filters/colour/colorize.h"
+#include "gfxlib/filters/colour/duotone.h"
+#include "gfxlib/filters/colour/userposterizelightness.h"
 #include "gfxlib/filters/curve/contrastbrightness.h"
 #include "gfxlib/filters/curve/gamma.h"
 #include "gfxlib/filters/rank/circlerank.h"
@@ -45,6 +49,12 @@ const CatalogueFilter kRows[] = {
     Row<FilterThreshold>(),
     Row<FilterUserNegative>(),
     Row<FilterNegative>(),
+    // Colour mapping.
+    Row<FilterColorBoost>(),
+    Row<FilterColorize>(),
+    Row<FilterDuoTone>(),
+    Row<FilterUserPosterizeLightness>(),
+    Row<FilterPosterizeLightness>(),
     // Tone curves.
     Row<Mer_Gamma>(),
     Row<Mer_ContrastBrightness>(),
