@@ -35,6 +35,14 @@ const ExtraSettings kExtraSettings[] = {
     {0x100E, "Radius X=32\nRadius Y=32"},
     // Few regions grow for many rings.
     {0x100C, "Regions=100"},
+    // The blur and the sharpening at the radius of the speed comparisons, and at their widest.
+    {0x9320, "Radius=10"},
+    {0x9320, "Radius=100"},
+    {0x9330, "Radius=10"},
+    {0x9728, "Radius=5"},
+    {0x9720, "Radius=5"},
+    {0x9710, "Radius=5"},
+    {0x9710, "Radius=20"},
 };
 
 class BenchHost : public GfxFilterHost {

@@ -3,11 +3,30 @@
 
 #include "gfxlib/filterdescription.h"
 #include "gfxlib/filters/basic/none.h"
+#include "gfxlib/filters/blend/blend.h"
+#include "gfxlib/filters/blend/multiplyblend.h"
+#include "gfxlib/filters/blur/gaussblur.h"
+#include "gfxlib/filters/blur/subconv1d.h"
+#include "gfxlib/filters/channel/acid.h"
+#include "gfxlib/filters/channel/negative.h"
+#include "gfxlib/filters/channel/solarize.h"
+#include "gfxlib/filters/channel/threshold.h"
+#include "gfxlib/filters/channel/usernegative.h"
+#include "gfxlib/filters/colour/colorboost.h"
+#include "gfxlib/filters/colour/colorize.h"
+#include "gfxlib/filters/colour/duotone.h"
+#include "gfxlib/filters/colour/userposterizelightness.h"
+#include "gfxlib/filters/curve/contrastbrightness.h"
+#include "gfxlib/filters/curve/gamma.h"
+#include "gfxlib/filters/rank/circlerank.h"
+#include "gfxlib/filters/rank/rankmax.h"
+#include "gfxlib/filters/rank/rankmin.h"
 #include "gfxlib/filters/region/crystallize.h"
 #include "gfxlib/filters/region/gather.h"
 #include "gfxlib/filters/region/pixelplot.h"
 #include "gfxlib/filters/region/usergather.h"
 #include "gfxlib/filters/region/userpixelplot.h"
+#include "gfxlib/filters/sharpen/unsharpmask.h"
 #include "gfxlib/filters/texture/canvas.h"
 
 namespace {
@@ -17,8 +36,39 @@ template <class F> constexpr CatalogueFilter Row() {
 }
 
 const CatalogueFilter kRows[] = {
-    Row<Mer_None>(),        Row<FilterUserGather>(),      Row<FilterGather>(), Row<FilterUserPixelPlot>(),
-    Row<FilterPixelPlot>(), Row<FilterPixelCrystalize>(), Row<Mer_Canvas>(),
+    Row<Mer_None>(),
+    Row<FilterUserGather>(),
+    Row<FilterGather>(),
+    Row<FilterUserPixelPlot>(),
+    Row<FilterPixelPlot>(),
+    Row<FilterPixelCrystalize>(),
+    Row<Mer_Canvas>(),
+    // Channel filters.
+    Row<FilterSolarize>(),
+    Row<FilterAcid>(),
+    Row<FilterThreshold>(),
+    Row<FilterUserNegative>(),
+    Row<FilterNegative>(),
+    // Colour mapping.
+    Row<FilterColorBoost>(),
+    Row<FilterColorize>(),
+    Row<FilterDuoTone>(),
+    Row<FilterUserPosterizeLightness>(),
+    Row<FilterPosterizeLightness>(),
+    // Tone curves.
+    Row<Mer_Gamma>(),
+    Row<Mer_ContrastBrightness>(),
+    // Convolutions.
+    Row<Mer_GaussBlur>(),
+    Row<Mer_SubConv1D>(),
+    Row<Mer_UnsharpMask>(),
+    // Blend stages.
+    Row<Mer_Blend>(),
+    Row<FilterBlend>(),
+    // Rank filters.
+    Row<Mer_RankMax>(),
+    Row<Mer_RankMin>(),
+    Row<Mer_CircleRank>(),
 };
 
 } // namespace

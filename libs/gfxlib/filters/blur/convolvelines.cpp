@@ -1,0 +1,148 @@
+#include "gfxlib/filters/blur/convolvelines.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+inline u8 ToByte(double s) {
+    const int v = int(s * kConvolutionGain);
+    return u8(v < 0 ? 0 : v > 255 ? 255 : v);
+}
+
+#if defined(__SSE2__)
+// Four doubles truncated, clamped to 0 .. 255 and stored as four bytes. The sums stay far inside the
+// int range for kernels of a sane size, so the truncating conversion never saturates.
+inline void StoreBytes4(__m128d lo, __m128d hi, const __m128d gain, u8* out) {
+    const __m128i a = _mm_cvttpd_epi32(_mm_mul_pd(lo, gain));
+    const __m128i b = _mm_cvttpd_epi32(_mm_mul_pd(hi, gain));
+    const __m128i v = _mm_unpacklo_epi64(a, b);
+    const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(v, v), _mm_setzero_si128());
+    const int word = _mm_cvtsi128_si32(bytes);
+    __builtin_memcpy(out, &word, 4);
+}
+
+#endif
+
+} // namespace
+
+void ConvolveLine(const u8* src, int w, const double* kernel, int n, double bias, double* scratch, u8* out) {
+    if (w <= 0 || n <= 0) return;
+    const int count = (w + n - 1) * 4;
+    for (int j = 0; j < count; j++) scratch[j] = src[j];
+    int i = 0;
+#if defined(__SSE2__)
+    // Two pixels at a time: four independent sums of two channels each.
+    const __m128d gain = _mm_set1_pd(kConvolutionGain), b = _mm_set1_pd(bias);
+    for (; i + 2 <= w; i += 2) {
+        __m128d s0 = b, s1 = b, s2 = b, s3 = b;
+        const double* p = scratch + size_t(i) * 4;
+        for (int k = 0; k < n; k++, p += 4) {
+            const __m128d kk = _mm_set1_pd(kernel[k]);
+            s0 = _mm_add_pd(s0, _mm_mul_pd(_mm_loadu_pd(p), kk));
+            s1 = _mm_add_pd(s1, _mm_mul_pd(_mm_loadu_pd(p + 2), kk));
+            s2 = _mm_add_pd(s2, _mm_mul_pd(_mm_loadu_pd(p + 4), kk));
+            s3 = _mm_add_pd(s3, _mm_mul_pd(_mm_loadu_pd(p + 6), kk));
+        }
+        StoreBytes4(s0, s1, gain, out + size_t(i) * 4);
+        StoreBytes4(s2, s3, gain, out + size_t(i) * 4 + 4);
+    }
+#endif
+    for (; i < w; i++)
+        for (int c = 0; c < 4; c++) {
+            double s = bias;
+            for (int k = 0; k < n; k++) s += scratch[size_t(i + k) * 4 + size_t(c)] * kernel[k];
+            out[size_t(i) * 4 + size_t(c)] = ToByte(s);
+        }
+}
+
+void ConvolveColumns(const u8* const* lines, int n, int w, const double* kernel, double bias, u8* out) {
+    if (w <= 0 || n <= 0) return;
+    const int count = w * 4;
+    int j = 0;
+#if defined(__SSE2__)
+    // Eight bytes at a time, four sums of two bytes each kept in registers over all the lines.
+    const __m128d gain = _mm_set1_pd(kConvolutionGain), b = _mm_set1_pd(bias);
+    const __m128i z = _mm_setzero_si128();
+    for (; j + 8 <= count; j += 8) {
+        __m128d s0 = b, s1 = b, s2 = b, s3 = b;
+        for (int k = 0; k < n; k++) {
+            const __m128d kk = _mm_set1_pd(kernel[k]);
+            long long q;
+            __builtin_memcpy(&q, lines[k] + j, 8);
+            const __m128i w16 = _mm_unpacklo_epi8(_mm_cvtsi64_si128(q), z);
+            const __m128i lo = _mm_unpacklo_epi16(w16, z), hi = _mm_unpackhi_epi16(w16, z);
+            s0 = _mm_add_pd(s0, _mm_mul_pd(_mm_cvtepi32_pd(lo), kk));
+            s1 = _mm_add_pd(s1, _mm_mul_pd(_mm_cvtepi32_pd(_mm_shuffle_epi32(lo, 0xEE)), kk));
+            s2 = _mm_add_pd(s2, _mm_mul_pd(_mm_cvtepi32_pd(hi), kk));
+            s3 = _mm_add_pd(s3, _mm_mul_pd(_mm_cvtepi32_pd(_mm_shuffle_epi32(hi, 0xEE)), kk));
+        }
+        StoreBytes4(s0, s1, gain, out + j);
+        StoreBytes4(s2, s3, gain, out + j + 4);
+    }
+#endif
+    for (; j < count; j++) {
+        double s = bias;
+        for (int k = 0; k < n; k++) s += lines[k][j] * kernel[k];
+        out[j] = ToByte(s);
+    }
+}
+
+void SumColumns(const u8* const* lines, int n, int count, const double* kernel, double* out) {
+    int j = 0;
+#if defined(__SSE2__)
+    const __m128i z = _mm_setzero_si128();
+    for (; j + 8 <= count; j += 8) {
+        __m128d s0 = _mm_setzero_pd(), s1 = s0, s2 = s0, s3 = s0;
+        for (int k = 0; k < n; k++) {
+            const __m128d kk = _mm_set1_pd(kernel[k]);
+            long long q;
+            __builtin_memcpy(&q, lines[k] + j, 8);
+            const __m128i w16 = _mm_unpacklo_epi8(_mm_cvtsi64_si128(q), z);
+            const __m128i lo = _mm_unpacklo_epi16(w16, z), hi = _mm_unpackhi_epi16(w16, z);
+            s0 = _mm_add_pd(s0, _mm_mul_pd(_mm_cvtepi32_pd(lo), kk));
+            s1 = _mm_add_pd(s1, _mm_mul_pd(_mm_cvtepi32_pd(_mm_shuffle_epi32(lo, 0xEE)), kk));
+            s2 = _mm_add_pd(s2, _mm_mul_pd(_mm_cvtepi32_pd(hi), kk));
+            s3 = _mm_add_pd(s3, _mm_mul_pd(_mm_cvtepi32_pd(_mm_shuffle_epi32(hi, 0xEE)), kk));
+        }
+        _mm_storeu_pd(out + j, s0);
+        _mm_storeu_pd(out + j + 2, s1);
+        _mm_storeu_pd(out + j + 4, s2);
+        _mm_storeu_pd(out + j + 6, s3);
+    }
+#endif
+    for (; j < count; j++) {
+        double s = 0;
+        for (int k = 0; k < n; k++) s += lines[k][j] * kernel[k];
+        out[j] = s;
+    }
+}
+
+void SumAlongLine(const double* in, int w, const double* kernel, int n, double* out) {
+    int i = 0;
+#if defined(__SSE2__)
+    for (; i + 2 <= w; i += 2) {
+        __m128d s0 = _mm_setzero_pd(), s1 = s0, s2 = s0, s3 = s0;
+        const double* p = in + size_t(i) * 4;
+        for (int k = 0; k < n; k++, p += 4) {
+            const __m128d kk = _mm_set1_pd(kernel[k]);
+            s0 = _mm_add_pd(s0, _mm_mul_pd(_mm_loadu_pd(p), kk));
+            s1 = _mm_add_pd(s1, _mm_mul_pd(_mm_loadu_pd(p + 2), kk));
+            s2 = _mm_add_pd(s2, _mm_mul_pd(_mm_loadu_pd(p + 4), kk));
+            s3 = _mm_add_pd(s3, _mm_mul_pd(_mm_loadu_pd(p + 6), kk));
+        }
+        double* o = out + size_t(i) * 4;
+        _mm_storeu_pd(o, s0);
+        _mm_storeu_pd(o + 2, s1);
+        _mm_storeu_pd(o + 4, s2);
+        _mm_storeu_pd(o + 6, s3);
+    }
+#endif
+    for (; i < w; i++)
+        for (int c = 0; c < 4; c++) {
+            double s = 0;
+            for (int k = 0; k < n; k++) s += in[size_t(i + k) * 4 + size_t(c)] * kernel[k];
+            out[size_t(i) * 4 + size_t(c)] = s;
+        }
+}
