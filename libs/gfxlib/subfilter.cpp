@@ -28,7 +28,9 @@ bool SubFilterHost::MustCancel() {
 }
 
 void SubFilterHost::Progress(float fraction, int) {
-    progress = fraction;
+    // Only a rise counts: a stage that renders its whole rectangle reports up to near 1 and then
+    // its output accessor reports again, line by line, as the next stage reads it.
+    if (fraction > progress) progress = fraction;
     if (parent) parent->ReportProgress();
 }
 

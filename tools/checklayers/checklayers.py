@@ -47,6 +47,7 @@ LAYERS = [
     ("tools",                        None,               ["libs/image"]),
     ("tools/blobpack",               None,               ["libs/image"]),
     ("tools/texturegen",             None,               []),
+    ("tools/screengen",              None,               []),
     ("tools/imagerecords",           None,               ["libs/imagecodec"]),
     ("tools/filterlook",             None,               ["libs/gfxlib"]),
     ("tools/enginectl",              None,               ["apps/mirvola/engine"]),

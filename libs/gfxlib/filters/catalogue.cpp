@@ -18,6 +18,7 @@
 #include "gfxlib/filters/colour/userposterizelightness.h"
 #include "gfxlib/filters/curve/contrastbrightness.h"
 #include "gfxlib/filters/curve/gamma.h"
+#include "gfxlib/filters/painting/bleed.h"
 #include "gfxlib/filters/rank/circlerank.h"
 #include "gfxlib/filters/rank/rankmax.h"
 #include "gfxlib/filters/rank/rankmin.h"
@@ -27,7 +28,11 @@
 #include "gfxlib/filters/region/usergather.h"
 #include "gfxlib/filters/region/userpixelplot.h"
 #include "gfxlib/filters/sharpen/unsharpmask.h"
+#include "gfxlib/filters/texture/applytexture.h"
 #include "gfxlib/filters/texture/canvas.h"
+#include "gfxlib/filters/texture/edgecircles.h"
+#include "gfxlib/filters/texture/screening.h"
+#include "gfxlib/filters/texture/twirlies.h"
 
 namespace {
 
@@ -69,6 +74,13 @@ const CatalogueFilter kRows[] = {
     Row<Mer_RankMax>(),
     Row<Mer_RankMin>(),
     Row<Mer_CircleRank>(),
+    // Texture filters.
+    Row<Tal_Screening>(),
+    Row<Tal_ApplyTexture>(),
+    Row<Tal_EdgeCircles>(),
+    Row<Tal_Twirlies>(),
+    // Painting.
+    Row<Tal_Bleed>(),
 };
 
 } // namespace
