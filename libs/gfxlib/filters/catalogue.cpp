@@ -2,6 +2,7 @@
 #include "gfxlib/filters/catalogue.h"
 
 #include "gfxlib/filterdescription.h"
+#include "gfxlib/filters/aging/age.h"
 #include "gfxlib/filters/basic/none.h"
 #include "gfxlib/filters/blend/blend.h"
 #include "gfxlib/filters/blend/multiplyblend.h"
@@ -33,6 +34,8 @@
 #include "gfxlib/filters/texture/edgecircles.h"
 #include "gfxlib/filters/texture/screening.h"
 #include "gfxlib/filters/texture/twirlies.h"
+#include "gfxlib/filters/video/glowboxes.h"
+#include "gfxlib/filters/video/metalsurface.h"
 
 namespace {
 
@@ -81,6 +84,11 @@ const CatalogueFilter kRows[] = {
     Row<Tal_Twirlies>(),
     // Painting.
     Row<Tal_Bleed>(),
+    // Old prints.
+    Row<FilterAge>(),
+    // Whole-picture effects.
+    Row<GlowBoxesFilter>(),
+    Row<MetalSurfaceFilter>(),
 };
 
 } // namespace

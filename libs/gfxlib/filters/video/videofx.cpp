@@ -1,0 +1,52 @@
+#include "gfxlib/filters/video/videofx.h"
+
+#include "gfxlib/accessor.h"
+
+#include <cmath>
+#include <cstring>
+
+void VideoFX_EffectBase::Init() {
+    if (host) params = host->params;
+    GfxFilter::Init();
+}
+
+void VideoFX_EffectBase::GetInputRect(IntRect* inputRect, int input) {
+    if (ImageAccessor* in = GetInput(input)) *inputRect = IntRect(0, 0, in->GetWidth(), in->GetHeight());
+}
+
+double VideoFX_EffectBase::GetSizeFactor(const EffectFrame* frame) const {
+    if (!frame) return 1.0;
+    // The product is taken as a signed 32-bit number; pictures stay far below where it would wrap.
+    const i64 area = i64(frame->width) * frame->height;
+    return std::sqrt(double(i32(area))) * 0.0025;
+}
+
+EffectFrame VideoFX_EffectBase::FrameOf(KelImage& image) {
+    return EffectFrame{image.pixels, i32(image.width), i32(image.height), image.stride};
+}
+
+void VideoFX_Filter::Render(ImageAccessor* target) {
+    ImageAccessor* in = GetInput(0);
+    if (!in) return;
+    const int w = in->GetWidth(), h = in->GetHeight();
+    if (w <= 0 || h <= 0 || rect.w <= 0 || rect.h <= 0) return;
+    if (!source.Create(u32(w), u32(h), PF_RGB32) || !destination.Create(u32(w), u32(h), PF_RGB32)) return;
+    const size_t rowBytes = size_t(w) * 4;
+    for (int y = 0; y < h; y++) {
+        if (Cancelled()) return;
+        const u8* line = in->GetLinePtr(0, y, w, this);
+        if (!line) return;
+        std::memcpy(source.Row(y), line, rowBytes);
+        std::memcpy(destination.Row(y), line, rowBytes);
+    }
+    const EffectFrame src = FrameOf(source);
+    EffectFrame dst = FrameOf(destination);
+    RenderEffect(&src, &dst, 1.0f, 2.0f);
+    for (int j = 0; j < rect.h; j++) {
+        if (Cancelled()) break;
+        target->WriteLine(rect.x, rect.y + j, rect.w, destination.Row(rect.y + j) + size_t(rect.x) * 4);
+    }
+    // Only the result is kept between runs.
+    source.Free();
+    destination.Free();
+}
