@@ -208,15 +208,16 @@ MaterialPicture DrawGlint() {
     struct Ray {
         float angle, length, width, brightness;
     };
-    const Ray rays[] = {{0, edge, 2.6f, 1.0f},          {kPi / 2, edge, 2.6f, 1.0f},
-                        {kPi, edge, 2.6f, 1.0f},        {3 * kPi / 2, edge, 2.6f, 1.0f},
-                        {kPi / 4, 38, 2.0f, 0.65f},     {3 * kPi / 4, 38, 2.0f, 0.65f},
-                        {5 * kPi / 4, 38, 2.0f, 0.65f}, {7 * kPi / 4, 38, 2.0f, 0.65f}};
+    // The sprite is shrunk to a few dozen pixels or less, so the rays are broad enough to survive.
+    const Ray rays[] = {{0, edge, 4.2f, 1.0f},         {kPi / 2, edge, 4.2f, 1.0f},
+                        {kPi, edge, 4.2f, 1.0f},       {3 * kPi / 2, edge, 4.2f, 1.0f},
+                        {kPi / 4, 40, 3.2f, 0.6f},     {3 * kPi / 4, 40, 3.2f, 0.6f},
+                        {5 * kPi / 4, 40, 3.2f, 0.6f}, {7 * kPi / 4, 40, 3.2f, 0.6f}};
     for (int y = 0; y < kSize; y++)
         for (int x = 0; x < kSize; x++) {
             const float dx = x - c, dy = y - c, r = std::hypot(dx, dy);
             // Nothing reaches the border: the sprite is added square by square.
-            const float window = Clamp01(1.0f - (r / edge) * (r / edge));
+            const float window = Clamp01(1.0f - std::pow(r / edge, 3.0f));
             const float core = std::exp(-(r / 5.5f) * (r / 5.5f));
             const float halo = 0.28f * std::exp(-(r / 20.0f) * (r / 20.0f));
             float rayLight = 0;
@@ -226,9 +227,9 @@ MaterialPicture DrawGlint() {
                 if (along < 0 || along > ray.length) continue;
                 const float fade = 1.0f - along / ray.length;
                 const float w = ray.width * (0.35f + 0.65f * fade);
-                rayLight += ray.brightness * fade * fade * std::exp(-(across / w) * (across / w));
+                rayLight += ray.brightness * std::pow(fade, 1.4f) * std::exp(-(across / w) * (across / w));
             }
-            const float light = Clamp01(core + halo + rayLight) * window * window;
+            const float light = Clamp01(core + halo + rayLight) * window;
             // The core is white, the rays a cool white.
             const float warm = core / (core + rayLight + 1e-6f);
             float* out = &pic.rgb[(size_t(y) * kSize + size_t(x)) * 3];
