@@ -43,6 +43,11 @@ const ExtraSettings kExtraSettings[] = {
     {0x9720, "Radius=5"},
     {0x9710, "Radius=5"},
     {0x9710, "Radius=20"},
+    // No shift at all, and the widest: the shifted reads are what the bump pattern costs.
+    {0x1A4B8, "Corrosion=0"},
+    {0x1A4B8, "Corrosion=100"},
+    // Sparkle's largest sprites and widest blur.
+    {0x1A420, "Brightness=200\nRadius=60\nDiffusion=50"},
 };
 
 class BenchHost : public GfxFilterHost {

@@ -45,6 +45,7 @@ GlowBoxesFilter::~GlowBoxesFilter() {
 
 void GlowBoxesFilter::Init() {
     VideoFX_Filter::Init();
+    overwritesDestination = true;
     jitter_.assign(kJitterSize, 0);
     if (host) material_ = host->CreateImage(kSparkleMaterial, 0, 0, 0);
 }

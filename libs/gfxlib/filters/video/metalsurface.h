@@ -14,6 +14,8 @@ public:
     static constexpr const char* kCorrosion = "Corrosion";
     // The bump texture's side; coordinates wrap by masking.
     static constexpr int kTile = 256;
+    // Columns worked down the picture together.
+    static constexpr int kStrip = 64;
 
     ~MetalSurfaceFilter() override;
 
@@ -26,4 +28,6 @@ public:
 private:
     KelImage* material_ = nullptr;
     std::vector<u8> heights_;
+    // One strip of the source during a run.
+    std::vector<u32> strip_;
 };

@@ -1,6 +1,7 @@
 #include "gfxlib/filters/video/videofx.h"
 
 #include "gfxlib/accessor.h"
+#include "gfxlib/accessorkelimage.h"
 
 #include <cmath>
 #include <cstring>
@@ -30,21 +31,37 @@ void VideoFX_Filter::Render(ImageAccessor* target) {
     if (!in) return;
     const int w = in->GetWidth(), h = in->GetHeight();
     if (w <= 0 || h <= 0 || rect.w <= 0 || rect.h <= 0) return;
-    if (!source.Create(u32(w), u32(h), PF_RGB32) || !destination.Create(u32(w), u32(h), PF_RGB32)) return;
-    const size_t rowBytes = size_t(w) * 4;
-    for (int y = 0; y < h; y++) {
-        if (Cancelled()) return;
-        const u8* line = in->GetLinePtr(0, y, w, this);
-        if (!line) return;
-        std::memcpy(source.Row(y), line, rowBytes);
-        std::memcpy(destination.Row(y), line, rowBytes);
+    // The whole picture rendered into this filter's own cache: the effect writes into the cache
+    // itself, which spares a picture-sized image and the copy out of it.
+    const bool direct = cacheImage && target == cacheAccessor && rect == IntRect(0, 0, w, h) &&
+                        cacheImage->width == u32(w) && cacheImage->height == u32(h) &&
+                        cacheImage->BitsPerPixel() == 32;
+    if (direct) {
+        destination.Attach(cacheImage->pixels, u32(w), u32(h), PF_RGB32, cacheImage->stride);
+    } else if (!destination.Create(u32(w), u32(h), PF_RGB32)) {
+        return;
     }
-    const EffectFrame src = FrameOf(source);
-    EffectFrame dst = FrameOf(destination);
-    RenderEffect(&src, &dst, 1.0f, 2.0f);
-    for (int j = 0; j < rect.h; j++) {
-        if (Cancelled()) break;
-        target->WriteLine(rect.x, rect.y + j, rect.w, destination.Row(rect.y + j) + size_t(rect.x) * 4);
+    if (!source.Create(u32(w), u32(h), PF_RGB32)) {
+        destination.Free();
+        return;
+    }
+    const size_t rowBytes = size_t(w) * 4;
+    bool copied = true;
+    for (int y = 0; y < h && copied; y++) {
+        const u8* line = Cancelled() ? nullptr : in->GetLinePtr(0, y, w, this);
+        copied = line != nullptr;
+        if (!copied) break;
+        std::memcpy(source.Row(y), line, rowBytes);
+        if (!overwritesDestination) std::memcpy(destination.Row(y), line, rowBytes);
+    }
+    if (copied) {
+        const EffectFrame src = FrameOf(source);
+        EffectFrame dst = FrameOf(destination);
+        RenderEffect(&src, &dst, 1.0f, 2.0f);
+        for (int j = 0; j < rect.h && !direct; j++) {
+            if (Cancelled()) break;
+            target->WriteLine(rect.x, rect.y + j, rect.w, destination.Row(rect.y + j) + size_t(rect.x) * 4);
+        }
     }
     // Only the result is kept between runs.
     source.Free();

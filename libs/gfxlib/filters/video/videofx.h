@@ -33,6 +33,9 @@ public:
     virtual void RenderEffect(const EffectFrame* src, EffectFrame* dst, float time, float length) = 0;
 
 protected:
+    // Set by an effect that writes every destination pixel whatever it reads: the input is then
+    // copied into the source image only, which spares a pass over the whole picture.
+    bool overwritesDestination = false;
     KelImage source{PF_RGB32};
     KelImage destination{PF_RGB32};
 
