@@ -16,13 +16,16 @@ struct AgeSettings {
     int cast = 90, desaturate = 50, noise = 40, scratches = 25, lines = 25;
 };
 
-void Set(FilterUnderTest<FilterAge>& t, const AgeSettings& s) {
-    FilterParams& p = *t.host.params;
+void Set(FilterParams& p, const AgeSettings& s) {
     p.SetInt(FilterAge::kColorCast, s.cast);
     p.SetInt(FilterAge::kDesaturate, s.desaturate);
     p.SetInt(FilterAge::kNoise, s.noise);
     p.SetInt(FilterAge::kScratches, s.scratches);
     p.SetInt(FilterAge::kLines, s.lines);
+}
+
+void Set(FilterUnderTest<FilterAge>& t, const AgeSettings& s) {
+    Set(*t.host.params, s);
 }
 
 AgeSettings ToneOnly(int cast, int desaturate, int noise) {
@@ -243,6 +246,64 @@ TEST(Age, CancelledRunWritesNothingAndProgressRisesToOne) {
     ASSERT_FALSE(t.host.progress.empty());
     EXPECT_TRUE(std::is_sorted(t.host.progress.begin(), t.host.progress.end()));
     EXPECT_FLOAT_EQ(t.host.progress.back(), 1.0f);
+}
+
+} // namespace
+
+namespace {
+
+// A host that renders an animation frame, which only the animation-only parameters react to.
+struct AnimatedAge {
+    struct Host : FilterRunHost {
+        Host() : FilterRunHost(FilterAge::FilterDescriptionText) {}
+        bool IsAnimated() override { return true; }
+    } host;
+    std::unique_ptr<GfxFilter> filter{FilterAge::Factory(&host)};
+};
+
+TEST(Age, AnimationFrameWidensTheInputByTheTremorRows) {
+    AnimatedAge a;
+    auto image = ToImage(RandomPicture(1, 10, 100));
+    KelImageAccessor accessor(image.get(), 0);
+    a.host.inputs = {&accessor};
+    // Tremor 30 on 100 rows: 30 x 30 x 100 / 20000 = 4 rows either side.
+    a.host.params->SetInt(FilterAge::kTremor, 30);
+    IntRect r(0, 60, 10, 10);
+    a.filter->GetInputRect(&r, 0);
+    EXPECT_EQ(r, IntRect(0, 56, 10, 18));
+    // Tremor 100: 50 rows, more than there are above: the whole height.
+    a.host.params->SetInt(FilterAge::kTremor, 100);
+    r = IntRect(0, 40, 10, 10);
+    a.filter->GetInputRect(&r, 0);
+    EXPECT_EQ(r, IntRect(0, 0, 10, 100));
+    a.host.inputs.clear();
+    // Not animated: unchanged.
+    FilterUnderTest<FilterAge> t;
+    t.host.inputs = {&accessor};
+    r = IntRect(0, 40, 10, 10);
+    t.filter->GetInputRect(&r, 0);
+    EXPECT_EQ(r, IntRect(0, 40, 10, 10));
+    t.host.inputs.clear();
+}
+
+TEST(Age, AnimationFrameShiftsThePictureByOneTremorOffset) {
+    AnimatedAge a;
+    Set(*a.host.params, ToneOnly(0, 0, 0));
+    a.host.params->SetInt(FilterAge::kTremor, 60);
+    a.host.params->SetInt(FilterAge::kLightVariance, 0);
+    const Picture in = RandomPicture(2, 8, 100);
+    const Picture out = RunOnce(*a.filter, a.host, in);
+    // 60 x 60 x 100 / 20000 = 18 rows at most, the same shift for every row, wrapping around.
+    int shift = -1;
+    for (int s = 0; s < in.h && shift < 0; s++) {
+        bool all = true;
+        for (int y = 0; y < in.h && all; y++)
+            for (int x = 0; x < in.w && all; x++)
+                all = out.at(x, y) == (in.at(x, (y + s) % in.h) | 0xFF000000u);
+        if (all) shift = s;
+    }
+    ASSERT_GE(shift, 0);
+    EXPECT_TRUE(shift <= 18 || shift >= in.h - 18) << shift;
 }
 
 } // namespace
