@@ -89,14 +89,13 @@ void GlowBoxesFilter::RenderEffect(const EffectFrame* src, EffectFrame* dst, flo
         }
     }
 
+    // Every eighth column: the columns of one block are blurred together.
     const ptrdiff_t words = dst->stride / 4;
-    for (int x = 0; x < w; x++) {
-        if ((x & 7) == 0) {
-            Progress(x * 0.3 / w + 0.4, 0);
-            if (Cancelled()) return;
-        }
-        u32* column = dst->Row(0) + x;
-        BoxBlurColumn(column, column, h, words, words, k);
+    for (int x = 0; x < w; x += kBoxBlurMaxColumns) {
+        Progress(x * 0.3 / w + 0.4, 0);
+        if (Cancelled()) return;
+        const int columns = w - x < kBoxBlurMaxColumns ? w - x : kBoxBlurMaxColumns;
+        BoxBlurColumnsInPlace(dst->Row(0) + x, words, columns, h, k, column_);
     }
 
     line_.resize(size_t(w));

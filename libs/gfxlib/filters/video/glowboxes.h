@@ -26,5 +26,7 @@ public:
 private:
     KelImage* material_ = nullptr;
     std::vector<u32> line_;
+    // A block of columns during the column pass.
+    std::vector<u32> column_;
     std::vector<i32> jitter_;
 };
