@@ -51,7 +51,7 @@ void GlowBoxesFilter::Init() {
 }
 
 void GlowBoxesFilter::RenderEffect(const EffectFrame* src, EffectFrame* dst, float time, float length) {
-    if (!params || !material_) return;
+    if (!params || !material_ || jitter_.size() != kJitterSize) return CopyFrame(src, dst);
     const int w = dst->width, h = dst->height;
     const int radius = params->GetIntByName("radius", 0);
     const int k = 2 * params->GetIntByName("diffusion", 0) + 1;

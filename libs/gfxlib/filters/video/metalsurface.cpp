@@ -33,7 +33,7 @@ void MetalSurfaceFilter::Init() {
 void MetalSurfaceFilter::RenderEffect(const EffectFrame* src, EffectFrame* dst, float time, float length) {
     (void)time;
     (void)length;
-    if (!params || heights_.empty()) return;
+    if (!params || heights_.empty()) return CopyFrame(src, dst);
     const int d = int(GetSizeFactor(dst) * params->GetIntByName("corrosion", 0) * 0.9);
     const int w = dst->width, h = dst->height;
     // Column strips, each first copied into a block of short rows: the shifted reads of a strip

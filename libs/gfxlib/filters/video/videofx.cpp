@@ -26,6 +26,12 @@ EffectFrame VideoFX_EffectBase::FrameOf(KelImage& image) {
     return EffectFrame{image.pixels, i32(image.width), i32(image.height), image.stride};
 }
 
+void VideoFX_EffectBase::CopyFrame(const EffectFrame* src, EffectFrame* dst) {
+    const int w = src->width < dst->width ? src->width : dst->width;
+    const int h = src->height < dst->height ? src->height : dst->height;
+    for (int y = 0; y < h; y++) std::memcpy(dst->Row(y), src->Row(y), size_t(w) * 4);
+}
+
 void VideoFX_Filter::Render(ImageAccessor* target) {
     ImageAccessor* in = GetInput(0);
     if (!in) return;

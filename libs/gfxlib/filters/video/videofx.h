@@ -45,6 +45,8 @@ protected:
     }
     // Frames over the two images.
     static EffectFrame FrameOf(KelImage& image);
+    // The source unchanged, for an effect that has nothing to draw with.
+    static void CopyFrame(const EffectFrame* src, EffectFrame* dst);
 };
 
 class VideoFX_Filter : public VideoFX_EffectBase {

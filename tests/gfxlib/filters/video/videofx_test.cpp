@@ -1,5 +1,8 @@
 #include "gfxlib/filters/video/videofx.h"
 
+#include "gfxlib/filters/video/glowboxes.h"
+#include "gfxlib/filters/video/metalsurface.h"
+
 #include "../filterrun.h"
 #include "gfxlib/filterdescription.h"
 
@@ -65,6 +68,21 @@ TEST(VideoFx, SizeFactorOfAFrameAndTheWholeInputAsInputRectangle) {
     f.GetInputRect(&r, 0);
     EXPECT_EQ(r, IntRect(0, 0, 30, 20));
     t.host.inputs.clear();
+}
+
+TEST(VideoFx, EffectsWithoutParametersOrPictureHandThePictureOn) {
+    // Made without a host: no parameters and no material picture to draw with.
+    MetalSurfaceFilter metal;
+    GlowBoxesFilter sparkle;
+    for (VideoFX_EffectBase* effect :
+         {static_cast<VideoFX_EffectBase*>(&metal), static_cast<VideoFX_EffectBase*>(&sparkle)}) {
+        Picture in = RandomPicture(3, 9, 4, 0xFFFFFFFFu);
+        std::vector<u32> out(in.px.size(), 0x5A5A5A5Au);
+        const EffectFrame src{reinterpret_cast<u8*>(in.px.data()), 9, 4, 36};
+        EffectFrame dst{reinterpret_cast<u8*>(out.data()), 9, 4, 36};
+        effect->RenderEffect(&src, &dst, 1.0f, 2.0f);
+        EXPECT_EQ(out, in.px);
+    }
 }
 
 } // namespace
