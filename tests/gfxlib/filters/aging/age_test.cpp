@@ -3,6 +3,8 @@
 #include "../filterrun.h"
 #include "../pixelcases.h"
 #include "agereference.h"
+#include "builtinpatterns.h"
+#include "imagecodec/builtinimage.h"
 
 #include <gtest/gtest.h>
 
@@ -206,6 +208,7 @@ TEST(Age, PicturesSmallerThanAMarkAreScratchedWithoutFault) {
 }
 
 TEST(Age, MaterialIsTheBuiltInScratchSheetInCream) {
+    EXPECT_EQ(BuiltinRecordLength(kAgeMaterial), 3347u);
     FilterUnderTest<FilterAge> t;
     const KelImage* m = static_cast<FilterAge&>(*t.filter).Material();
     ASSERT_NE(m, nullptr);

@@ -2,6 +2,8 @@
 
 #include "../filterrun.h"
 #include "../pixelcases.h"
+#include "builtinpatterns.h"
+#include "imagecodec/builtinimage.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +30,7 @@ void Set(FilterUnderTest<GlowBoxesFilter>& t, int brightness, int radius, int di
 }
 
 TEST(Sparkle, GlintIsALightStarOnBlack) {
+    EXPECT_EQ(BuiltinRecordLength(kSparkleMaterial), 4590u);
     FilterUnderTest<GlowBoxesFilter> t;
     const KelImage* m = static_cast<GlowBoxesFilter&>(*t.filter).Material();
     ASSERT_NE(m, nullptr);

@@ -2,6 +2,8 @@
 
 #include "../filterrun.h"
 #include "../pixelcases.h"
+#include "builtinpatterns.h"
+#include "imagecodec/builtinimage.h"
 
 #include <gtest/gtest.h>
 
@@ -43,6 +45,7 @@ Picture PlainMetal(const Picture& in, const std::vector<u8>& heights, int corros
 }
 
 TEST(MetalSurface, BumpTextureIsTheBuiltInGreyFieldLevelledAt128) {
+    EXPECT_EQ(BuiltinRecordLength(kMetalMaterial), 36735u);
     FilterUnderTest<MetalSurfaceFilter> t;
     const std::vector<u8>& hs = Metal(t).Heights();
     ASSERT_EQ(hs.size(), 256u * 256u);
