@@ -103,6 +103,19 @@ TEST(Age, TonePassOfARectangleEqualsTheFullRunThere) {
     }
 }
 
+TEST(Age, GrainIndexWrapsPastTheSignedRangeOnTallPictures) {
+    // 877 x row + the seed passes 2^31 from row 99,000 on.
+    FilterUnderTest<FilterAge> t;
+    Set(t, ToneOnly(90, 50, 100));
+    const Picture in = RandomPicture(12, 3, 99200);
+    const IntRect r(0, 98800, 3, 400);
+    const Picture out = t.Run(in, r);
+    const std::vector<int> grain = agereference::Grain(100);
+    for (int y = r.y; y < r.y + r.h; y++)
+        for (int x = 0; x < in.w; x++)
+            ASSERT_EQ(out.at(x, y), agereference::TonePixel(in.at(x, y), x, y, 230, 75, grain, kSeed)) << y;
+}
+
 TEST(Age, GrainStaysWithinTheNoiseAndDarkensAboutHalfThePixels) {
     for (int noise : {1, 40, 100}) {
         FilterUnderTest<FilterAge> t;

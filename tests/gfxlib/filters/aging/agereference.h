@@ -39,7 +39,7 @@ inline u32 TonePixel(u32 p, int x, int y, int cast, int desaturate, const std::v
     u32 m = 0;
     for (int shift : {0, 8, 16, 24})
         m |= ((Channel(p, shift) * u32(256 - cast) + Channel(s, shift) * u32(cast)) >> 8) << shift;
-    const u32 step = u32((3 * y) % 13 + 1);
+    const u32 step = (3 * u32(y)) % 13 + 1;
     const u32 k = 877u * u32(y) + step * u32(x) + seed;
     int n = grain[k % 8192];
     n = n < -256 ? -256 : (n > 256 ? 256 : n);
