@@ -7,14 +7,13 @@
 // Pixel p's colour moved towards white by n / 256 (n >= 0, alpha 255) or towards black by -n / 256
 // (n < 0, alpha 0); n in -256 .. 256.
 inline u32 AgeShade(u32 p, int n) {
-    if (n >= 0) {
-        const u32 f = u32(256 - n);
-        const u32 rb = ((((~p) & 0xFF00FFu) * f) >> 8) & 0xFF00FFu;
-        const u32 g = ((((~p) & 0xFF00u) * f) >> 8) & 0xFF00u;
-        return 0xFF000000u | ((0xFF00FFu - rb) | (0xFF00u - g));
-    }
-    const u32 f = u32(256 + n);
-    return ((((p & 0xFF00FFu) * f) >> 8) & 0xFF00FFu) | ((((p & 0xFF00u) * f) >> 8) & 0xFF00u);
+    // Without a branch, since the grain's sign is random: towards white is towards black of the
+    // inverted colour, inverted back, and the inversion of the cleared alpha byte gives 255.
+    const u32 invert = n >= 0 ? 0xFFFFFFFFu : 0u;
+    const u32 f = u32(256 - (n >= 0 ? n : -n));
+    const u32 x = (p ^ invert) & 0xFFFFFFu;
+    const u32 y = ((((x & 0xFF00FFu) * f) >> 8) & 0xFF00FFu) | ((((x & 0xFF00u) * f) >> 8) & 0xFF00u);
+    return y ^ invert;
 }
 
 struct AgeTone {
