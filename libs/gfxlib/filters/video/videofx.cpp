@@ -32,6 +32,19 @@ void VideoFX_EffectBase::CopyFrame(const EffectFrame* src, EffectFrame* dst) {
     for (int y = 0; y < h; y++) std::memcpy(dst->Row(y), src->Row(y), size_t(w) * 4);
 }
 
+bool VideoFX_Filter::AttachInputRows(ImageAccessor* in, int w, int h) {
+    auto* accessor = dynamic_cast<KelImageAccessor*>(in);
+    KelImage* image = accessor ? accessor->GetImage() : nullptr;
+    if (!image || image->width != u32(w) || image->height != u32(h) || image->BitsPerPixel() != 32 ||
+        accessor->GetWindow() != IntRect(0, 0, w, h))
+        return false;
+    // Only when the accessor hands out the image's rows themselves, unconverted.
+    for (int y = 0; y < h; y++)
+        if (in->GetLinePtr(0, y, w, this) != image->Row(y)) return false;
+    source.Attach(image->pixels, u32(w), u32(h), PF_RGB32, image->stride);
+    return true;
+}
+
 void VideoFX_Filter::Render(ImageAccessor* target) {
     ImageAccessor* in = GetInput(0);
     if (!in) return;
@@ -47,18 +60,23 @@ void VideoFX_Filter::Render(ImageAccessor* target) {
     } else if (!destination.Create(u32(w), u32(h), PF_RGB32)) {
         return;
     }
-    if (!source.Create(u32(w), u32(h), PF_RGB32)) {
-        destination.Free();
-        return;
-    }
     const size_t rowBytes = size_t(w) * 4;
     bool copied = true;
-    for (int y = 0; y < h && copied; y++) {
-        const u8* line = Cancelled() ? nullptr : in->GetLinePtr(0, y, w, this);
-        copied = line != nullptr;
-        if (!copied) break;
-        std::memcpy(source.Row(y), line, rowBytes);
-        if (!overwritesDestination) std::memcpy(destination.Row(y), line, rowBytes);
+    if (AttachInputRows(in, w, h)) {
+        // Effects only read the source: the input image's own rows serve.
+        for (int y = 0; y < h && !overwritesDestination; y++)
+            std::memcpy(destination.Row(y), source.Row(y), rowBytes);
+        copied = !Cancelled();
+    } else if (source.Create(u32(w), u32(h), PF_RGB32)) {
+        for (int y = 0; y < h && copied; y++) {
+            const u8* line = Cancelled() ? nullptr : in->GetLinePtr(0, y, w, this);
+            copied = line != nullptr;
+            if (!copied) break;
+            std::memcpy(source.Row(y), line, rowBytes);
+            if (!overwritesDestination) std::memcpy(destination.Row(y), line, rowBytes);
+        }
+    } else {
+        copied = false;
     }
     if (copied) {
         const EffectFrame src = FrameOf(source);

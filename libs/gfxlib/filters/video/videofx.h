@@ -52,4 +52,8 @@ protected:
 class VideoFX_Filter : public VideoFX_EffectBase {
 public:
     void Render(ImageAccessor* target) override;
+
+private:
+    // Makes the source a view of the input image when the input's lines are that image's own rows.
+    bool AttachInputRows(ImageAccessor* in, int w, int h);
 };

@@ -85,4 +85,29 @@ TEST(VideoFx, EffectsWithoutParametersOrPictureHandThePictureOn) {
     }
 }
 
+TEST(VideoFx, InputThatIsNotThirtyTwoBitRowsIsCopiedFirst) {
+    // A 24-bit input is converted line by line; the effect must see the same picture.
+    const Picture in = RandomPicture(9, 37, 23);
+    auto wide = ToImage(in);
+    KelImage narrow;
+    ASSERT_TRUE(narrow.CopyFrom(*wide));
+    ASSERT_TRUE(narrow.ConvertFormat(PF_RGB24));
+    KelImageAccessor accessor(&narrow, 0);
+    for (const IntRect& r : {IntRect(0, 0, 37, 23), IntRect(4, 5, 20, 11)}) {
+        FilterUnderTest<HalfInvert> t;
+        t.host.inputs = {&accessor};
+        KelImage output(37, 23, PF_ARGB32);
+        output.Fill(0x5A5A5A5Au);
+        KelImageAccessor out(&output, 0);
+        t.filter->Run(r, 37, 23);
+        t.filter->ProcessLines(&out);
+        t.filter->Finish();
+        t.host.inputs.clear();
+        const Picture got = FromImage(output);
+        FilterUnderTest<HalfInvert> u;
+        const Picture want = u.Run(in, r);
+        EXPECT_EQ(got.px, want.px);
+    }
+}
+
 } // namespace
