@@ -1,5 +1,7 @@
 #include "image/colormodels.h"
 
+#include "colormodelsreference.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -121,4 +123,22 @@ TEST(HueCircle, AlphaNeverChanges) {
         ASSERT_EQ(HSVToARGB(argb) >> 24, argb >> 24);
         ASSERT_EQ(HSLToARGB(argb) >> 24, argb >> 24);
     }
+}
+
+// Every colour and every packed hue-saturation word, with alpha taking a few values, through the
+// inline conversions and the plain ones.
+TEST(ColorModels, InlineFormsMatchThePlainOnesEverywhere) {
+    const u32 alphas[] = {0xFF000000u, 0x00000000u, 0x80000000u, 0x01000000u};
+    u32 mismatches = 0, first = 0;
+    auto note = [&](bool same, u32 in) {
+        if (!same && mismatches++ == 0) first = in;
+    };
+    for (u32 v = 0; v < (1u << 24); v++) {
+        const u32 in = alphas[v & 3] | v;
+        note(ARGBToHSV(in) == colormodel_reference::ARGBToHSV(in), in);
+        note(ARGBToHSL(in) == colormodel_reference::ARGBToHSL(in), in);
+        note(HSVToARGB(in) == colormodel_reference::HSVToARGB(in), in);
+        note(HSLToARGB(in) == colormodel_reference::HSLToARGB(in), in);
+    }
+    EXPECT_EQ(mismatches, 0u) << "first at 0x" << std::hex << first;
 }
