@@ -92,6 +92,53 @@ __attribute__((target("avx"))) int ConvolveColumnsAvx(const u8* const* lines, in
     }
     return j;
 }
+
+// The unrounded forms, four lanes at a time; each returns how many bytes or pixels it did.
+__attribute__((target("avx"))) int SumColumnsAvx(const u8* const* lines, int n, int count,
+                                                 const double* kernel, double* out) {
+    int j = 0;
+    for (; j + 16 <= count; j += 16) {
+        __m256d s0 = _mm256_setzero_pd(), s1 = s0, s2 = s0, s3 = s0;
+        for (int k = 0; k < n; k++) {
+            const __m256d kk = _mm256_broadcast_sd(kernel + k);
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lines[k] + j));
+            s0 = _mm256_add_pd(s0, _mm256_mul_pd(_mm256_cvtepi32_pd(_mm_cvtepu8_epi32(v)), kk));
+            s1 = _mm256_add_pd(
+                s1, _mm256_mul_pd(_mm256_cvtepi32_pd(_mm_cvtepu8_epi32(_mm_srli_si128(v, 4))), kk));
+            s2 = _mm256_add_pd(
+                s2, _mm256_mul_pd(_mm256_cvtepi32_pd(_mm_cvtepu8_epi32(_mm_srli_si128(v, 8))), kk));
+            s3 = _mm256_add_pd(
+                s3, _mm256_mul_pd(_mm256_cvtepi32_pd(_mm_cvtepu8_epi32(_mm_srli_si128(v, 12))), kk));
+        }
+        _mm256_storeu_pd(out + j, s0);
+        _mm256_storeu_pd(out + j + 4, s1);
+        _mm256_storeu_pd(out + j + 8, s2);
+        _mm256_storeu_pd(out + j + 12, s3);
+    }
+    return j;
+}
+
+__attribute__((target("avx"))) int SumAlongLineAvx(const double* in, int w, const double* kernel, int n,
+                                                   double* out) {
+    int i = 0;
+    for (; i + 4 <= w; i += 4) {
+        __m256d s0 = _mm256_setzero_pd(), s1 = s0, s2 = s0, s3 = s0;
+        const double* p = in + size_t(i) * 4;
+        for (int k = 0; k < n; k++, p += 4) {
+            const __m256d kk = _mm256_broadcast_sd(kernel + k);
+            s0 = _mm256_add_pd(s0, _mm256_mul_pd(_mm256_loadu_pd(p), kk));
+            s1 = _mm256_add_pd(s1, _mm256_mul_pd(_mm256_loadu_pd(p + 4), kk));
+            s2 = _mm256_add_pd(s2, _mm256_mul_pd(_mm256_loadu_pd(p + 8), kk));
+            s3 = _mm256_add_pd(s3, _mm256_mul_pd(_mm256_loadu_pd(p + 12), kk));
+        }
+        double* o = out + size_t(i) * 4;
+        _mm256_storeu_pd(o, s0);
+        _mm256_storeu_pd(o + 4, s1);
+        _mm256_storeu_pd(o + 8, s2);
+        _mm256_storeu_pd(o + 12, s3);
+    }
+    return i;
+}
 #endif
 
 } // namespace
@@ -166,6 +213,9 @@ void ConvolveColumns(const u8* const* lines, int n, int w, const double* kernel,
 
 void SumColumns(const u8* const* lines, int n, int count, const double* kernel, double* out) {
     int j = 0;
+#if defined(MIRELLE_CONVOLVE_AVX)
+    if (HaveAvx()) j = SumColumnsAvx(lines, n, count, kernel, out);
+#endif
 #if defined(__SSE2__)
     const __m128i z = _mm_setzero_si128();
     for (; j + 8 <= count; j += 8) {
@@ -196,6 +246,9 @@ void SumColumns(const u8* const* lines, int n, int count, const double* kernel, 
 
 void SumAlongLine(const double* in, int w, const double* kernel, int n, double* out) {
     int i = 0;
+#if defined(MIRELLE_CONVOLVE_AVX)
+    if (HaveAvx()) i = SumAlongLineAvx(in, w, kernel, n, out);
+#endif
 #if defined(__SSE2__)
     for (; i + 2 <= w; i += 2) {
         __m128d s0 = _mm_setzero_pd(), s1 = s0, s2 = s0, s3 = s0;
