@@ -26,6 +26,18 @@ TEST(EdgeCircles2, MatchesTheRingsAsDescribed) {
     }
 }
 
+TEST(EdgeCircles2, ARectangleIsRingedAsAPictureOfItsOwn) {
+    // The grid starts at the rectangle's corner and the rings are cut at its sides.
+    FilterUnderTest<Tal_EdgeCircles2> t;
+    t.host.params->SetInt(Tal_EdgeCircles2::kRadius, 70);
+    const Picture in = NoisyPicture(21, 50, 40, 40);
+    for (const IntRect& r : {IntRect(3, 5, 31, 22), IntRect(0, 1, 50, 39), IntRect(17, 0, 1, 40)}) {
+        const Picture out = t.Run(in, r);
+        const Picture want = LiteralEdgeCircles2(Crop(in, r), 64, 70);
+        EXPECT_EQ(Crop(out, r).px, want.px) << r.x << "," << r.y << " " << r.w << "x" << r.h;
+    }
+}
+
 TEST(EdgeCircles2, FlatPictureOnlyBecomesOpaque) {
     FilterUnderTest<Tal_EdgeCircles2> t;
     t.host.params->SetInt(Tal_EdgeCircles2::kRadius, 100);
