@@ -7,8 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 namespace {
 
 // Four steps of strong bleeding along the crosshatch with a bias of 3, then the circular rank of
@@ -33,12 +31,18 @@ TEST(Watercolor, IsTheBleedingThenTheRankWithTheFixedValues) {
 }
 
 TEST(Watercolor, FlatPictureKeepsItsColour) {
-    // Mixing a colour with itself loses at most the rounding of one step per channel.
+    // Mixing colours of one range truncates at most one below it, once per step of the four, and
+    // never rises above it; the rank keeps what it is given.
     FilterUnderTest<Tal_WaterColor> t;
-    const Picture in{40, 30, std::vector<u32>(1200, 0xFF5A8CC3u)};
-    for (u32 p : t.Run(in).px)
-        for (int s = 0; s < 24; s += 8)
-            ASSERT_LE(std::abs(int((p >> s) & 255) - int((0x5A8CC3u >> s) & 255)), 1);
+    for (u32 colour : {0x5A8CC3u, 0xFFFFFFu, 0x010203u}) {
+        const Picture in{40, 30, std::vector<u32>(1200, 0xFF000000u | colour)};
+        for (u32 p : t.Run(in).px)
+            for (int s = 0; s < 24; s += 8) {
+                const int got = int((p >> s) & 255), was = int((colour >> s) & 255);
+                ASSERT_LE(got, was) << std::hex << colour;
+                ASSERT_GE(got, was - 4) << std::hex << colour;
+            }
+    }
 }
 
 } // namespace
