@@ -43,6 +43,9 @@ const ExtraSettings kExtraSettings[] = {
     {0x9720, "Radius=5"},
     {0x9710, "Radius=5"},
     {0x9710, "Radius=20"},
+    // The widest rank disc and rings of the oil painting, the widest spots of the impressionism.
+    {0x5350, "Precision=0\nBrush size=100"},
+    {0x5360, "Spot size=100"},
 };
 
 class BenchHost : public GfxFilterHost {

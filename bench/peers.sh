@@ -91,6 +91,10 @@ compare() { # label "filter settings" im-args gmic-args vips-args (empty: no suc
         echo "$label: ours did not run" >&2
         return
     fi
+    if [ -z "$im$gm$vp" ]; then
+        printf '%-34s ours %7.3f s   no peer has this operation\n' "$label" "$t"
+        return
+    fi
     if [ -n "$im" ]; then
         # shellcheck disable=SC2086
         line "$label" "$t" "convert $im" "$(net im $im)"
@@ -124,3 +128,7 @@ compare "Color boost" "0x1002" "-modulate 100,130" "adjust_colors 0,0,30" ""
 compare "Photo tone" "0x1004" "-sepia-tone 80%" "sepia" ""
 compare "Duotone" "0x1030" "-colorspace Gray +level-colors #703010,#ffe050" "" ""
 compare "Cartoonify" "0x103f" "-posterize 6" "" ""
+compare "Oil painting" "0x5350" "-paint 4" "" ""
+compare "Oil painting, Precision 0" "0x5350 Precision=0" "-paint 4" "" ""
+compare "Watercolor" "0x5351" "" "" ""
+compare "Impressionism" "0x5360" "" "" ""

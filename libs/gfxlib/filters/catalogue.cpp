@@ -19,6 +19,10 @@
 #include "gfxlib/filters/curve/contrastbrightness.h"
 #include "gfxlib/filters/curve/gamma.h"
 #include "gfxlib/filters/painting/bleed.h"
+#include "gfxlib/filters/painting/edgecircles2.h"
+#include "gfxlib/filters/painting/oilpainting.h"
+#include "gfxlib/filters/painting/painterly.h"
+#include "gfxlib/filters/painting/watercolor.h"
 #include "gfxlib/filters/rank/circlerank.h"
 #include "gfxlib/filters/rank/rankmax.h"
 #include "gfxlib/filters/rank/rankmin.h"
@@ -81,6 +85,10 @@ const CatalogueFilter kRows[] = {
     Row<Tal_Twirlies>(),
     // Painting.
     Row<Tal_Bleed>(),
+    Row<Tal_EdgeCircles2>(),
+    Row<Tal_Aquarel>(),
+    Row<Tal_WaterColor>(),
+    Row<Tal_Painterly>(),
 };
 
 } // namespace
