@@ -18,6 +18,10 @@
 #include "gfxlib/filters/colour/userposterizelightness.h"
 #include "gfxlib/filters/curve/contrastbrightness.h"
 #include "gfxlib/filters/curve/gamma.h"
+#include "gfxlib/filters/distort/pinch.h"
+#include "gfxlib/filters/distort/ripple.h"
+#include "gfxlib/filters/distort/twirl.h"
+#include "gfxlib/filters/distort/water.h"
 #include "gfxlib/filters/painting/bleed.h"
 #include "gfxlib/filters/rank/circlerank.h"
 #include "gfxlib/filters/rank/rankmax.h"
@@ -81,6 +85,11 @@ const CatalogueFilter kRows[] = {
     Row<Tal_Twirlies>(),
     // Painting.
     Row<Tal_Bleed>(),
+    // Distortions.
+    Row<WaterFilter>(),
+    Row<PinchFilter>(),
+    Row<TwirlFilter>(),
+    Row<RippleFilter>(),
 };
 
 } // namespace
