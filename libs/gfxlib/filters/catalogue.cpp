@@ -20,7 +20,9 @@
 #include "gfxlib/filters/curve/gamma.h"
 #include "gfxlib/filters/distort/pinch.h"
 #include "gfxlib/filters/distort/ripple.h"
+#include "gfxlib/filters/distort/supertwirl.h"
 #include "gfxlib/filters/distort/twirl.h"
+#include "gfxlib/filters/distort/vortex.h"
 #include "gfxlib/filters/distort/water.h"
 #include "gfxlib/filters/painting/bleed.h"
 #include "gfxlib/filters/rank/circlerank.h"
@@ -90,6 +92,8 @@ const CatalogueFilter kRows[] = {
     Row<PinchFilter>(),
     Row<TwirlFilter>(),
     Row<RippleFilter>(),
+    Row<TalvinTwirlFilter>(),
+    Row<CircleInversionsFilter>(),
 };
 
 } // namespace

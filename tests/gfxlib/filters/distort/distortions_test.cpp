@@ -2,7 +2,9 @@
 #include "distortrun.h"
 #include "gfxlib/filters/distort/pinch.h"
 #include "gfxlib/filters/distort/ripple.h"
+#include "gfxlib/filters/distort/supertwirl.h"
 #include "gfxlib/filters/distort/twirl.h"
+#include "gfxlib/filters/distort/vortex.h"
 #include "gfxlib/filters/distort/water.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +28,16 @@ std::vector<DistortCase> StrongCases() {
     };
 }
 
+// The grid distortions and the two that look pixels up whole.
+std::vector<DistortCase> AllCases() {
+    std::vector<DistortCase> all = StrongCases();
+    all.push_back(Case<TalvinTwirlFilter>("Supertwirl", "Strength=100\nDeform=100"));
+    all.push_back(Case<TalvinTwirlFilter>("Supertwirl", "Strength=50\nDeform=40"));
+    all.push_back(Case<CircleInversionsFilter>("Vortex", "Strength=100"));
+    all.push_back(Case<CircleInversionsFilter>("Vortex", "Strength=15"));
+    return all;
+}
+
 std::vector<DistortCase> ZeroCases() {
     return {Case<WaterFilter>("Water", "Amount=0"), Case<PinchFilter>("Pinch", "Pinch=0"),
             Case<TwirlFilter>("Twirl", "Amount=0"),
@@ -35,7 +47,7 @@ std::vector<DistortCase> ZeroCases() {
 const std::pair<int, int> kSizes[] = {{1, 1}, {2, 5}, {3, 3}, {1, 9}, {9, 1}, {4, 4}, {40, 30}, {123, 77}};
 
 TEST(Distortions, UniformPictureComesOutExactly) {
-    for (const DistortCase& c : StrongCases())
+    for (const DistortCase& c : AllCases())
         for (auto [w, h] : kSizes) {
             const Picture in{w, h, std::vector<u32>(size_t(w) * size_t(h), 0x80C04020u)};
             const Picture out = RunCase(c, in);
@@ -46,7 +58,7 @@ TEST(Distortions, UniformPictureComesOutExactly) {
 
 TEST(Distortions, TinyPicturesAreDrawnWholeFromTheirOwnColours) {
     // Channels from 0x80 up, so that a pixel left unwritten (0x5A in every channel) shows.
-    for (const DistortCase& c : StrongCases())
+    for (const DistortCase& c : AllCases())
         for (auto [w, h] : kSizes) {
             Picture in = RandomPicture(u32(w * 31 + h), w, h, 0xFFFFFFFFu);
             for (u32& p : in.px) p |= 0x80808080u;
