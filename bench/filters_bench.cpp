@@ -43,6 +43,10 @@ const ExtraSettings kExtraSettings[] = {
     {0x9720, "Radius=5"},
     {0x9710, "Radius=5"},
     {0x9710, "Radius=20"},
+    // The distortions at their strongest, where neighbouring output pixels read far-apart sources.
+    {0x1A220, "Amount=100"},
+    {0x1A230, "Wavelength=1\nAmplitude=100"},
+    {0x1A1C8, "Strength=100"},
 };
 
 class BenchHost : public GfxFilterHost {

@@ -237,3 +237,29 @@ TEST(DistortionGrids, WaterJittersWithinItsAmountTheSameEachTime) {
 }
 
 } // namespace
+
+namespace {
+
+// Opens the frame drawing of a distortion to a test.
+class OpenPinch : public PinchFilter {
+public:
+    using PinchFilter::RenderFrame;
+};
+
+TEST(DeformFilter, DrawsAPictureOntoItselfAsFromACopy) {
+    FilterRunHost host(PinchFilter::FilterDescriptionText);
+    host.params->SetInt(PinchFilter::kPinch, 80);
+    OpenPinch pinch;
+    pinch.host = &host;
+    pinch.Init();
+    const Picture in = RandomPicture(21, 57, 43, 0xFFFFFFFFu);
+    auto src = ToImage(in);
+    auto separate = ToImage(in);
+    pinch.RenderFrame(src.get(), separate.get());
+    auto same = ToImage(in);
+    pinch.RenderFrame(same.get(), same.get());
+    EXPECT_EQ(FromImage(*same).px, FromImage(*separate).px);
+    EXPECT_NE(FromImage(*same).px, in.px);
+}
+
+} // namespace
