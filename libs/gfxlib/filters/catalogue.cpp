@@ -18,6 +18,7 @@
 #include "gfxlib/filters/colour/userposterizelightness.h"
 #include "gfxlib/filters/curve/contrastbrightness.h"
 #include "gfxlib/filters/curve/gamma.h"
+#include "gfxlib/filters/film/filmgrayscale.h"
 #include "gfxlib/filters/painting/bleed.h"
 #include "gfxlib/filters/rank/circlerank.h"
 #include "gfxlib/filters/rank/rankmax.h"
@@ -27,12 +28,17 @@
 #include "gfxlib/filters/region/pixelplot.h"
 #include "gfxlib/filters/region/usergather.h"
 #include "gfxlib/filters/region/userpixelplot.h"
+#include "gfxlib/filters/scatter/fuzzysmooth.h"
+#include "gfxlib/filters/scatter/splash.h"
 #include "gfxlib/filters/sharpen/unsharpmask.h"
 #include "gfxlib/filters/texture/applytexture.h"
 #include "gfxlib/filters/texture/canvas.h"
 #include "gfxlib/filters/texture/edgecircles.h"
 #include "gfxlib/filters/texture/screening.h"
 #include "gfxlib/filters/texture/twirlies.h"
+#include "gfxlib/filters/video/glow.h"
+#include "gfxlib/filters/video/horizontalbox.h"
+#include "gfxlib/filters/video/verticalbox.h"
 
 namespace {
 
@@ -60,6 +66,7 @@ const CatalogueFilter kRows[] = {
     Row<FilterDuoTone>(),
     Row<FilterUserPosterizeLightness>(),
     Row<FilterPosterizeLightness>(),
+    Row<Mer_FilmGrayscale>(),
     // Tone curves.
     Row<Mer_Gamma>(),
     Row<Mer_ContrastBrightness>(),
@@ -81,6 +88,13 @@ const CatalogueFilter kRows[] = {
     Row<Tal_Twirlies>(),
     // Painting.
     Row<Tal_Bleed>(),
+    // Scatter filters.
+    Row<FilterFuzzy>(),
+    Row<FilterFuzzyBlur>(),
+    // Whole-picture effects.
+    Row<HorizontalGlowFilter>(),
+    Row<HorizontalBoxFilter>(),
+    Row<VerticalBoxFilter>(),
 };
 
 } // namespace
