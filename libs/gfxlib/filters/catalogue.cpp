@@ -24,6 +24,7 @@
 #include "gfxlib/filters/distort/twirl.h"
 #include "gfxlib/filters/distort/vortex.h"
 #include "gfxlib/filters/distort/water.h"
+#include "gfxlib/filters/film/filmgrayscale.h"
 #include "gfxlib/filters/painting/bleed.h"
 #include "gfxlib/filters/rank/circlerank.h"
 #include "gfxlib/filters/rank/rankmax.h"
@@ -33,12 +34,17 @@
 #include "gfxlib/filters/region/pixelplot.h"
 #include "gfxlib/filters/region/usergather.h"
 #include "gfxlib/filters/region/userpixelplot.h"
+#include "gfxlib/filters/scatter/fuzzysmooth.h"
+#include "gfxlib/filters/scatter/splash.h"
 #include "gfxlib/filters/sharpen/unsharpmask.h"
 #include "gfxlib/filters/texture/applytexture.h"
 #include "gfxlib/filters/texture/canvas.h"
 #include "gfxlib/filters/texture/edgecircles.h"
 #include "gfxlib/filters/texture/screening.h"
 #include "gfxlib/filters/texture/twirlies.h"
+#include "gfxlib/filters/video/glow.h"
+#include "gfxlib/filters/video/horizontalbox.h"
+#include "gfxlib/filters/video/verticalbox.h"
 
 namespace {
 
@@ -66,6 +72,7 @@ const CatalogueFilter kRows[] = {
     Row<FilterDuoTone>(),
     Row<FilterUserPosterizeLightness>(),
     Row<FilterPosterizeLightness>(),
+    Row<Mer_FilmGrayscale>(),
     // Tone curves.
     Row<Mer_Gamma>(),
     Row<Mer_ContrastBrightness>(),
@@ -94,6 +101,13 @@ const CatalogueFilter kRows[] = {
     Row<RippleFilter>(),
     Row<TalvinTwirlFilter>(),
     Row<CircleInversionsFilter>(),
+    // Scatter filters.
+    Row<FilterFuzzy>(),
+    Row<FilterFuzzyBlur>(),
+    // Whole-picture effects.
+    Row<HorizontalGlowFilter>(),
+    Row<HorizontalBoxFilter>(),
+    Row<VerticalBoxFilter>(),
 };
 
 } // namespace
