@@ -26,10 +26,11 @@ inline int Wrap(float v, int size) {
 
 } // namespace
 
-void TalvinTwirlFilter::RenderFrame(KelImage* src, KelImage* dst) {
-    if (!src || !dst || !src->HasPixels() || !params || !host) return;
-    const int w = int(src->width), h = int(src->height);
-    if (int(dst->width) != w || int(dst->height) != h) return;
+void TalvinTwirlFilter::RenderEffect(const EffectFrame* src, EffectFrame* dst, float time, float length) {
+    (void)length;
+    if (!src || !dst || !src->pixels || !dst->pixels || !params) return;
+    const int w = src->width, h = src->height;
+    if (w <= 0 || h <= 0 || dst->width != w || dst->height != h) return;
     const int strength = params->GetIntByName(kStrength, 0);
     const int deform = params->GetIntByName(kDeform, 0);
     const float cx = float(w / 2), cy = float(h / 2);
@@ -42,9 +43,9 @@ void TalvinTwirlFilter::RenderFrame(KelImage* src, KelImage* dst) {
     const int x0 = std::max(rect.x, 0), x1 = std::min(rect.x + rect.w, w);
     const int y0 = std::max(rect.y, 0), y1 = std::min(rect.y + rect.h, h);
     for (int y = y0; y < y1; y++) {
-        host->Progress(float(y) / float(h), 0);
-        if (host->MustCancel()) return;
-        u32* out = reinterpret_cast<u32*>(dst->Row(y));
+        ReportProgress(float(y) / float(h), 0);
+        if (Cancelled()) return;
+        u32* out = dst->Row(y);
         const float dy = float(y) - cy;
         for (int x = x0; x < x1; x++) {
             const float dx = float(x) - cx;
@@ -52,11 +53,10 @@ void TalvinTwirlFilter::RenderFrame(KelImage* src, KelImage* dst) {
             const float across = dx == 0.0f ? 0.1f : dx;
             float a = std::atan(dy / across);
             if (across <= 0.0f) a += std::numbers::pi_v<float>;
-            const float angle =
-                float(std::sin(double(r / scale) * waves + double(kTime)) * swing + double(a));
+            const float angle = float(std::sin(double(r / scale) * waves + double(time)) * swing + double(a));
             const int sx = Wrap(float(w) + (halfW + std::cos(angle) * r), w);
             const int sy = Wrap(float(h) + (halfH + r * std::sin(angle)), h);
-            out[x] = reinterpret_cast<const u32*>(src->Row(sy))[sx];
+            out[x] = src->Row(sy)[sx];
         }
     }
 }

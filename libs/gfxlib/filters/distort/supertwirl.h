@@ -3,17 +3,15 @@
 // interpolation, and positions wrap around the picture's edges.
 #pragma once
 
-#include "gfxlib/filters/distort/castreleffect.h"
+#include "gfxlib/filters/video/videofx.h"
 
-class TalvinTwirlFilter : public CastrelFilter {
+class TalvinTwirlFilter : public VideoFX_Filter {
 public:
     static const char FilterDescriptionText[];
     static GfxFilter* Factory(GfxFilterHost* host) { return CreateFilter<TalvinTwirlFilter>(host); }
     static constexpr const char* kStrength = "strength";
     static constexpr const char* kDeform = "Deform";
-    // The moment of the swing; an animation would move it, a still picture is drawn at 1.
-    static constexpr float kTime = 1.0f;
 
-protected:
-    void RenderFrame(KelImage* src, KelImage* dst) override;
+    // time sets the phase of the swing.
+    void RenderEffect(const EffectFrame* src, EffectFrame* dst, float time, float length) override;
 };

@@ -26,10 +26,13 @@ inline int Fold(float v, int size) {
 
 } // namespace
 
-void CircleInversionsFilter::RenderFrame(KelImage* src, KelImage* dst) {
-    if (!src || !dst || !src->HasPixels() || !params || !host) return;
-    const int w = int(src->width), h = int(src->height);
-    if (int(dst->width) != w || int(dst->height) != h) return;
+void CircleInversionsFilter::RenderEffect(const EffectFrame* src, EffectFrame* dst, float time,
+                                          float length) {
+    (void)time;
+    (void)length;
+    if (!src || !dst || !src->pixels || !dst->pixels || !params || !host) return;
+    const int w = src->width, h = src->height;
+    if (w <= 0 || h <= 0 || dst->width != w || dst->height != h) return;
     const float k = float(params->GetDoubleByName(kStrength, 1500.0));
     const float cx = 0.5f * float(w), cy = 0.5f * float(h);
     float ox = 0.0f, oy = 0.0f;
@@ -40,7 +43,7 @@ void CircleInversionsFilter::RenderFrame(KelImage* src, KelImage* dst) {
         oy = float(params->GetIntByName(kRadialSpeed, 0) * 10) * f.time;
     }
     for (int y = 0; y < h; y++) {
-        u32* out = reinterpret_cast<u32*>(dst->Row(y));
+        u32* out = dst->Row(y);
         const float dy = float(y) - cy;
         for (int x = 0; x < w; x++) {
             const float dx = float(x) - cx;
@@ -48,7 +51,7 @@ void CircleInversionsFilter::RenderFrame(KelImage* src, KelImage* dst) {
             const float q2 = q * q;
             const int sx = Fold(dx * q2 + ox, w);
             const int sy = Fold(q2 * dy + oy, h);
-            out[x] = reinterpret_cast<const u32*>(src->Row(sy))[sx];
+            out[x] = src->Row(sy)[sx];
         }
     }
 }

@@ -2,9 +2,9 @@
 // middle and the middle out. Pixels are looked up whole and positions wrap around the edges.
 #pragma once
 
-#include "gfxlib/filters/distort/castreleffect.h"
+#include "gfxlib/filters/video/videofx.h"
 
-class CircleInversionsFilter : public CastrelFilter {
+class CircleInversionsFilter : public VideoFX_Filter {
 public:
     static const char FilterDescriptionText[];
     static GfxFilter* Factory(GfxFilterHost* host) { return CreateFilter<CircleInversionsFilter>(host); }
@@ -12,6 +12,5 @@ public:
     static constexpr const char* kCircularSpeed = "Circular speed";
     static constexpr const char* kRadialSpeed = "Radial speed";
 
-protected:
-    void RenderFrame(KelImage* src, KelImage* dst) override;
+    void RenderEffect(const EffectFrame* src, EffectFrame* dst, float time, float length) override;
 };
