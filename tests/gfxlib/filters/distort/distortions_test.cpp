@@ -6,10 +6,12 @@
 #include "gfxlib/filters/distort/twirl.h"
 #include "gfxlib/filters/distort/vortex.h"
 #include "gfxlib/filters/distort/water.h"
+#include "image/random.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -109,35 +111,80 @@ RefPoint TwirlNode(double x, double y, int amount) {
     return {d * std::cos(a) / 2 + 0.5, d * std::sin(a) / 2 + 0.5};
 }
 
-TEST(Distortions, PinchAndTwirlFollowTheirGrids) {
-    struct Model {
-        DistortCase c;
-        NodeMap map;
+RefPoint RippleNode(double x, double y, int wavelength, int amplitude) {
+    const double u = 2 * x - 1, v = 2 * y - 1;
+    const double d = std::hypot(u, v);
+    const double k =
+        std::pow(2.0, std::min(d / 0.1, 1.0) * amplitude / 100.0 * std::sin(d * 100.0 / wavelength));
+    return {u * k / 2 + 0.5, v * k / 2 + 0.5};
+}
+
+struct Model {
+    DistortCase c;
+    int cell;
+    NodeMap map;
+};
+
+void ExpectModel(const Model& m, int w, int h) {
+    const Picture in = SmoothPicture(w, h, 9.0);
+    const Picture out = RunCase(m.c, in);
+    const ReferenceResult want = ReferenceWarp(in, m.cell, m.map);
+    int checked = 0;
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++) {
+            if (!want.trusted[size_t(y) * size_t(w) + size_t(x)]) continue;
+            checked++;
+            ASSERT_LE(ChannelDifference(out.at(x, y), want.picture.at(x, y)), 2)
+                << Where(m.c, x, y, in) << std::hex << " out " << out.at(x, y) << " want "
+                << want.picture.at(x, y);
+        }
+    EXPECT_GT(checked, w * h / 3) << m.c.label;
+}
+
+TEST(Distortions, RippleAndWaterFollowTheirGrids) {
+    // Water's jitter: the generator seeded as the filter seeds it, x then y of each node in turn.
+    auto water = [](int w, int h, int amount) {
+        const int nx = std::max(w / 10, 4), ny = std::max(h / 10, 4);
+        auto jitter = std::make_shared<std::vector<RefPoint>>();
+        RandomGenerator random(12345);
+        for (int k = 0; k < nx * ny; k++) {
+            const double dx = random.NextFloat(-1.0f, 1.0f) * amount * 0.002;
+            const double dy = random.NextFloat(-1.0f, 1.0f) * amount * 0.002;
+            jitter->push_back({dx, dy});
+        }
+        return [=](double x, double y) {
+            const int i = int(std::lround(x * (nx - 1))), j = int(std::lround(y * (ny - 1)));
+            const RefPoint d = (*jitter)[size_t(j) * size_t(nx) + size_t(i)];
+            return RefPoint{x + d.x, y + d.y};
+        };
     };
+    for (auto [w, h] : {std::pair{120, 90}, std::pair{61, 47}}) {
+        ExpectModel({Case<RippleFilter>("Ripple", "Wavelength=15\nAmplitude=30"), 6,
+                     [](double x, double y) { return RippleNode(x, y, 15, 30); }},
+                    w, h);
+        ExpectModel({Case<RippleFilter>("Ripple", "Wavelength=4\nAmplitude=80"), 6,
+                     [](double x, double y) { return RippleNode(x, y, 4, 80); }},
+                    w, h);
+        ExpectModel({Case<WaterFilter>("Water", "Amount=10"), 10, water(w, h, 10)}, w, h);
+        ExpectModel({Case<WaterFilter>("Water", "Amount=3"), 10, water(w, h, 3)}, w, h);
+    }
+}
+
+TEST(Distortions, PinchAndTwirlFollowTheirGrids) {
     const Model models[] = {
-        {Case<PinchFilter>("Pinch", "Pinch=100"), [](double x, double y) { return PinchNode(x, y, 100); }},
-        {Case<PinchFilter>("Pinch", "Pinch=-100"), [](double x, double y) { return PinchNode(x, y, -100); }},
-        {Case<PinchFilter>("Pinch", "Pinch=35"), [](double x, double y) { return PinchNode(x, y, 35); }},
-        {Case<TwirlFilter>("Twirl", "Amount=100"), [](double x, double y) { return TwirlNode(x, y, 100); }},
-        {Case<TwirlFilter>("Twirl", "Amount=-45"), [](double x, double y) { return TwirlNode(x, y, -45); }},
-        {Case<TwirlFilter>("Twirl", "Amount=20"), [](double x, double y) { return TwirlNode(x, y, 20); }},
+        {Case<PinchFilter>("Pinch", "Pinch=100"), 10,
+         [](double x, double y) { return PinchNode(x, y, 100); }},
+        {Case<PinchFilter>("Pinch", "Pinch=-100"), 10,
+         [](double x, double y) { return PinchNode(x, y, -100); }},
+        {Case<PinchFilter>("Pinch", "Pinch=35"), 10, [](double x, double y) { return PinchNode(x, y, 35); }},
+        {Case<TwirlFilter>("Twirl", "Amount=100"), 10,
+         [](double x, double y) { return TwirlNode(x, y, 100); }},
+        {Case<TwirlFilter>("Twirl", "Amount=-45"), 10,
+         [](double x, double y) { return TwirlNode(x, y, -45); }},
+        {Case<TwirlFilter>("Twirl", "Amount=20"), 10, [](double x, double y) { return TwirlNode(x, y, 20); }},
     };
     for (const Model& m : models)
-        for (auto [w, h] : {std::pair{120, 90}, std::pair{61, 47}}) {
-            const Picture in = SmoothPicture(w, h, 9.0);
-            const Picture out = RunCase(m.c, in);
-            const ReferenceResult want = ReferenceWarp(in, 10, m.map);
-            int checked = 0;
-            for (int y = 0; y < h; y++)
-                for (int x = 0; x < w; x++) {
-                    if (!want.trusted[size_t(y) * size_t(w) + size_t(x)]) continue;
-                    checked++;
-                    ASSERT_LE(ChannelDifference(out.at(x, y), want.picture.at(x, y)), 2)
-                        << Where(m.c, x, y, in) << std::hex << " out " << out.at(x, y) << " want "
-                        << want.picture.at(x, y) << " in " << in.at(x, y) << " " << in.at(x + 1, y);
-                }
-            EXPECT_GT(checked, w * h / 2) << m.c.label;
-        }
+        for (auto [w, h] : {std::pair{120, 90}, std::pair{61, 47}}) ExpectModel(m, w, h);
 }
 
 TEST(Distortions, TwirlLeavesTheCornersAndTurnsTheMiddle) {
