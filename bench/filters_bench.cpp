@@ -43,6 +43,16 @@ const ExtraSettings kExtraSettings[] = {
     {0x9720, "Radius=5"},
     {0x9710, "Radius=5"},
     {0x9710, "Radius=20"},
+    // The box blurs and the glow should cost the same at every strength.
+    {0x1A410, "Strength=4"},
+    {0x1A410, "Strength=100"},
+    {0x1A418, "Strength=4"},
+    {0x1A418, "Strength=100"},
+    {0x1A370, "Diffusion=0"},
+    {0x1A370, "Strength=100\nDiffusion=100"},
+    // The scatter filters at their widest, and Fuzzy smooth with the most samples.
+    {0x1A110, "Radius=50"},
+    {0x1A120, "Radius=50\nSmoothness=50"},
 };
 
 class BenchHost : public GfxFilterHost {
