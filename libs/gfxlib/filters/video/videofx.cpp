@@ -5,6 +5,7 @@
 #include "image/memory.h"
 
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -44,44 +45,77 @@ void VideoFX_EffectBase::ReportProgress(float fraction, int line) const {
     if (host) host->Progress(fraction, line);
 }
 
-void VideoFX_Filter::Render(ImageAccessor* target) {
-    ImageAccessor* in = GetInput(0);
-    if (!in) return;
-    const int w = in->GetWidth(), h = in->GetHeight();
-    if (w <= 0 || h <= 0) return;
-    if (!source.Create(u32(w), u32(h), PF_RGB32) || !destination.Create(u32(w), u32(h), PF_RGB32)) {
-        source.Free();
-        destination.Free();
-        return;
-    }
-    const size_t lineBytes = size_t(w) * 4;
-    bool complete = true;
-    for (int y = 0; y < h; y++) {
-        if (Cancelled()) {
-            complete = false;
-            break;
-        }
-        const u8* line = in->GetLinePtr(0, y, w, this);
-        if (!line) {
-            complete = false;
-            break;
-        }
-        MemCopy(source.Row(y), line, lineBytes);
-        MemCopy(destination.Row(y), line, lineBytes);
-    }
-    if (complete) {
-        EffectFrame src = FrameOf(source), dst = FrameOf(destination);
-        RenderEffect(&src, &dst, 1.0f, 2.0f);
-        // Only the part of the rectangle that lies on the picture has pixels to give.
-        const int x0 = rect.x < 0 ? 0 : rect.x;
-        const int x1 = rect.x + rect.w > w ? w : rect.x + rect.w;
-        for (int j = 0; j < rect.h && x1 > x0; j++) {
-            const int y = rect.y + j;
-            if (y < 0 || y >= h) continue;
-            if (Cancelled()) break;
-            target->WriteLine(x0, y, x1 - x0, destination.Row(y) + size_t(x0) * 4);
-        }
-    }
+void VideoFX_Filter::Start() {
+    rendered_ = ready_ = false;
+}
+
+void VideoFX_Filter::End() {
+    FreeFrames();
+    rendered_ = ready_ = false;
+}
+
+void VideoFX_Filter::FreeFrames() {
     source.Free();
     destination.Free();
+    sourceMemory_.Free();
+    destinationMemory_.Free();
+}
+
+bool VideoFX_Filter::AllocateFrames(int w, int h) {
+    const i64 stride = KelImage::DefaultStride(u32(w), PF_RGB32);
+    if (stride <= 0 || stride > INT32_MAX || u64(w) * u64(h) > KelImage::kMaxPixels) return false;
+    const size_t bytes = size_t(stride) * size_t(h);
+    if (!sourceMemory_.Allocate(bytes) || !destinationMemory_.Allocate(bytes)) {
+        FreeFrames();
+        return false;
+    }
+    source.Attach(sourceMemory_.Data(), u32(w), u32(h), PF_RGB32, i32(stride));
+    destination.Attach(destinationMemory_.Data(), u32(w), u32(h), PF_RGB32, i32(stride));
+    return true;
+}
+
+bool VideoFX_Filter::RenderFrames() {
+    ImageAccessor* in = GetInput(0);
+    if (!in) return false;
+    const int w = in->GetWidth(), h = in->GetHeight();
+    if (w <= 0 || h <= 0) return false;
+    if (!AllocateFrames(w, h)) return false;
+    const size_t lineBytes = size_t(w) * 4;
+    for (int y = 0; y < h; y++) {
+        if (Cancelled()) return false;
+        // Each row is read once, so straight into the image rather than through a line cache.
+        in->GetLine(0, y, w, source.Row(y));
+        MemCopy(destination.Row(y), source.Row(y), lineBytes);
+    }
+    EffectFrame src = FrameOf(source), dst = FrameOf(destination);
+    RenderEffect(&src, &dst, 1.0f, 2.0f);
+    return true;
+}
+
+void VideoFX_Filter::WriteRow(ImageAccessor* target, int x, int y, int w) {
+    const int width = i32(destination.width), height = i32(destination.height);
+    if (y < 0 || y >= height) return;
+    const int x0 = x < 0 ? 0 : x;
+    const int x1 = x + w > width ? width : x + w;
+    if (x1 > x0) target->WriteLine(x0, y, x1 - x0, destination.Row(y) + size_t(x0) * 4);
+}
+
+void VideoFX_Filter::GetLine(int x, int y, int w, ImageAccessor* out) {
+    // The effect reports its own progress.
+    lineProgress = false;
+    if (!rendered_) {
+        rendered_ = true;
+        ready_ = RenderFrames();
+    }
+    if (ready_ && w > 0) WriteRow(out, x, y, w);
+}
+
+void VideoFX_Filter::Render(ImageAccessor* target) {
+    if (RenderFrames()) {
+        for (int j = 0; j < rect.h; j++) {
+            if (Cancelled()) break;
+            WriteRow(target, rect.x, rect.y + j, rect.w);
+        }
+    }
+    FreeFrames();
 }

@@ -3,6 +3,7 @@
 // source image, runs the effect once and serves the output rectangle from the destination.
 #pragma once
 
+#include "gfxlib/filters/video/framememory.h"
 #include "gfxlib/gfxfilter.h"
 #include "image/kelimage.h"
 #include "image/pixelformats.h"
@@ -48,5 +49,23 @@ protected:
 
 class VideoFX_Filter : public VideoFX_EffectBase {
 public:
+    void Start() override;
+    // Renders the effect on the first line asked for, then hands out rows of the destination.
+    void GetLine(int x, int y, int w, ImageAccessor* out) override;
     void Render(ImageAccessor* target) override;
+    void End() override;
+
+private:
+    bool rendered_ = false;
+    bool ready_ = false;
+    // What the two images show while a run lasts.
+    FrameMemory sourceMemory_, destinationMemory_;
+
+    // Copies the input into both images and runs the effect; false without a picture, without
+    // memory, or when cancelled during the copy.
+    bool RenderFrames();
+    bool AllocateFrames(int w, int h);
+    void FreeFrames();
+    // Row y of the destination from x for w pixels, as far as it lies on the picture.
+    void WriteRow(ImageAccessor* target, int x, int y, int w);
 };
