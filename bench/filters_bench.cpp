@@ -46,6 +46,20 @@ const ExtraSettings kExtraSettings[] = {
     // The widest rank disc and rings of the oil painting, the widest spots of the impressionism.
     {0x5350, "Precision=0\nBrush size=100"},
     {0x5360, "Spot size=100"},
+    // The distortions at their strongest, where neighbouring output pixels read far-apart sources.
+    {0x1A220, "Amount=100"},
+    {0x1A230, "Wavelength=1\nAmplitude=100"},
+    {0x1A1C8, "Strength=100"},
+    // The box blurs and the glow should cost the same at every strength.
+    {0x1A410, "Strength=4"},
+    {0x1A410, "Strength=100"},
+    {0x1A418, "Strength=4"},
+    {0x1A418, "Strength=100"},
+    {0x1A370, "Diffusion=0"},
+    {0x1A370, "Strength=100\nDiffusion=100"},
+    // The scatter filters at their widest, and Fuzzy smooth with the most samples.
+    {0x1A110, "Radius=50"},
+    {0x1A120, "Radius=50\nSmoothness=50"},
 };
 
 class BenchHost : public GfxFilterHost {

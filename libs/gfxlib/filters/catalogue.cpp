@@ -18,6 +18,13 @@
 #include "gfxlib/filters/colour/userposterizelightness.h"
 #include "gfxlib/filters/curve/contrastbrightness.h"
 #include "gfxlib/filters/curve/gamma.h"
+#include "gfxlib/filters/distort/pinch.h"
+#include "gfxlib/filters/distort/ripple.h"
+#include "gfxlib/filters/distort/supertwirl.h"
+#include "gfxlib/filters/distort/twirl.h"
+#include "gfxlib/filters/distort/vortex.h"
+#include "gfxlib/filters/distort/water.h"
+#include "gfxlib/filters/film/filmgrayscale.h"
 #include "gfxlib/filters/painting/bleed.h"
 #include "gfxlib/filters/painting/edgecircles2.h"
 #include "gfxlib/filters/painting/oilpainting.h"
@@ -31,12 +38,17 @@
 #include "gfxlib/filters/region/pixelplot.h"
 #include "gfxlib/filters/region/usergather.h"
 #include "gfxlib/filters/region/userpixelplot.h"
+#include "gfxlib/filters/scatter/fuzzysmooth.h"
+#include "gfxlib/filters/scatter/splash.h"
 #include "gfxlib/filters/sharpen/unsharpmask.h"
 #include "gfxlib/filters/texture/applytexture.h"
 #include "gfxlib/filters/texture/canvas.h"
 #include "gfxlib/filters/texture/edgecircles.h"
 #include "gfxlib/filters/texture/screening.h"
 #include "gfxlib/filters/texture/twirlies.h"
+#include "gfxlib/filters/video/glow.h"
+#include "gfxlib/filters/video/horizontalbox.h"
+#include "gfxlib/filters/video/verticalbox.h"
 
 namespace {
 
@@ -64,6 +76,7 @@ const CatalogueFilter kRows[] = {
     Row<FilterDuoTone>(),
     Row<FilterUserPosterizeLightness>(),
     Row<FilterPosterizeLightness>(),
+    Row<Mer_FilmGrayscale>(),
     // Tone curves.
     Row<Mer_Gamma>(),
     Row<Mer_ContrastBrightness>(),
@@ -89,6 +102,20 @@ const CatalogueFilter kRows[] = {
     Row<Tal_Aquarel>(),
     Row<Tal_WaterColor>(),
     Row<Tal_Painterly>(),
+    // Distortions.
+    Row<WaterFilter>(),
+    Row<PinchFilter>(),
+    Row<TwirlFilter>(),
+    Row<RippleFilter>(),
+    Row<TalvinTwirlFilter>(),
+    Row<CircleInversionsFilter>(),
+    // Scatter filters.
+    Row<FilterFuzzy>(),
+    Row<FilterFuzzyBlur>(),
+    // Whole-picture effects.
+    Row<HorizontalGlowFilter>(),
+    Row<HorizontalBoxFilter>(),
+    Row<VerticalBoxFilter>(),
 };
 
 } // namespace
