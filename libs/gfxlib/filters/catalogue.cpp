@@ -18,6 +18,7 @@
 #include "gfxlib/filters/colour/userposterizelightness.h"
 #include "gfxlib/filters/curve/contrastbrightness.h"
 #include "gfxlib/filters/curve/gamma.h"
+#include "gfxlib/filters/frame/frames.h"
 #include "gfxlib/filters/painting/bleed.h"
 #include "gfxlib/filters/rank/circlerank.h"
 #include "gfxlib/filters/rank/rankmax.h"
@@ -81,6 +82,8 @@ const CatalogueFilter kRows[] = {
     Row<Tal_Twirlies>(),
     // Painting.
     Row<Tal_Bleed>(),
+    // Frames.
+    Row<Mer_Frames>(),
 };
 
 } // namespace
