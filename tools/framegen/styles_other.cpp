@@ -254,13 +254,23 @@ public:
         const Side s = NearestSide(x, y, width, kHeight);
         const float ox = float(s.side) * 311.0f, oy = float(s.side) * 173.0f;
         const float px = x + ox, py = y + oy;
-        const float n = (px * 0.6f + py * 0.8f) * 0.006f + 3.2f * Fbm(px * 0.0035f, py * 0.0035f, 6, 241);
-        const float vein = 1.0f - SmoothStep(0.0f, 0.16f, std::fabs(std::sin(n * kPi)));
-        const float fine = 1.0f - SmoothStep(0.0f, 0.03f, Turbulence(px * 0.006f, py * 0.006f, 5, 243));
-        const float cloud = Fbm(px * 0.002f, py * 0.002f, 4, 245);
+        // Soft grey clouds; veins flowing along a diagonal where a stretched, warped noise crosses
+        // zero, broad ones with a halo and finer ones between.
+        const float cloud = Fbm(px * 0.003f, py * 0.003f, 5, 245);
+        const float u = (px * 0.8f + py * 0.6f) * 0.0016f, w = (py * 0.8f - px * 0.6f) * 0.0055f;
+        const float wu = u + 0.9f * Fbm(u * 2.0f, w * 2.0f, 4, 247),
+                    ww = w + 0.9f * Fbm(u * 2.0f + 5.2f, w * 2.0f, 4, 249);
+        const float v = std::fabs(Fbm(wu, ww, 6, 241));
+        const float breadth = 0.012f + 0.03f * Clamp01(0.5f + Fbm(px * 0.004f, py * 0.004f, 3, 251));
+        const float vein = 1.0f - SmoothStep(0.0f, breadth, v);
+        const float halo = 1.0f - SmoothStep(0.0f, 0.12f, v);
+        const float v2 = std::fabs(Fbm(wu * 3.1f + 1.7f, ww * 2.3f, 5, 253));
+        const float fine = (1.0f - SmoothStep(0.0f, 0.012f, v2)) * SmoothStep(-0.1f, 0.2f, cloud);
         Surface m;
-        m.albedo = Rgb{0.93f, 0.93f, 0.91f} * (0.97f + 0.08f * cloud);
-        m.albedo = Mix(m.albedo, Rgb{0.44f, 0.46f, 0.50f}, Clamp01(vein * 0.75f + fine * 0.4f));
+        m.albedo = Rgb{0.95f, 0.945f, 0.93f};
+        m.albedo = Mix(m.albedo, Rgb{0.80f, 0.81f, 0.83f}, 0.55f * SmoothStep(-0.15f, 0.35f, cloud));
+        m.albedo = Mix(m.albedo, Rgb{0.70f, 0.72f, 0.75f}, 0.4f * halo);
+        m.albedo = Mix(m.albedo, Rgb{0.38f, 0.40f, 0.44f}, Clamp01(0.8f * vein + 0.45f * fine));
         m.albedo = m.albedo * (1.0f - 0.5f * std::exp(-s.mitre * s.mitre / 0.4f));
         m.gloss = 0.7f;
         m.shininess = 70;

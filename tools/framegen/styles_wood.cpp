@@ -36,6 +36,7 @@ public:
         border = 95;
         look.light = {0.80f, 0.60f, 0.36f};
         look.dark = {0.47f, 0.29f, 0.14f};
+        look.figure = 1.4f;
         look.seed = 3;
     }
     float Profile(float t, const Side&) const override {
@@ -197,19 +198,25 @@ public:
         const float h = Profile(MitredFrame::Outer(x, y), Side());
         const float wear =
             Fbm(x * 0.012f, y * 0.012f, 5, 77) + 0.5f * Fbm(x * 0.06f, y * 0.06f, 3, 79) + (h - 12) * 0.025f;
-        const float crack = 1.0f - SmoothStep(0.0f, 0.025f, Turbulence(x * 0.012f, y * 0.012f, 5, 81));
-        const float grime = 0.5f + Fbm(x * 0.008f, y * 0.008f, 4, 83);
+        const float cx = x + 25.0f * Fbm(x * 0.01f, y * 0.01f, 3, 85),
+                    cy = y + 25.0f * Fbm(x * 0.01f + 3.1f, y * 0.01f, 3, 87);
+        const float crack = 1.0f - SmoothStep(0.004f, 0.02f,
+                                              std::fabs(Noise(cx * 0.022f, cy * 0.022f, 81)) +
+                                                  0.4f * std::fabs(Noise(cx * 0.09f, cy * 0.09f, 89)));
+        const float grime = Clamp01(0.5f + Fbm(x * 0.008f, y * 0.008f, 4, 83));
+        const float recess = 1.0f - Clamp01((h - 4) / 14.0f);
         Surface m;
-        const Rgb gilt{0.74f, 0.58f, 0.28f}, bole{0.50f, 0.22f, 0.13f}, wood{0.28f, 0.18f, 0.10f};
-        const float rubbed = SmoothStep(0.12f, 0.22f, wear);
-        const float bare = SmoothStep(0.32f, 0.42f, wear);
+        const Rgb gilt{0.66f, 0.52f, 0.26f}, bole{0.42f, 0.20f, 0.12f}, wood{0.22f, 0.14f, 0.08f};
+        const float rubbed = SmoothStep(0.16f, 0.24f, wear);
+        const float bare = SmoothStep(0.27f, 0.36f, wear);
         m.albedo = Mix(Mix(gilt, bole, rubbed), wood, bare);
-        m.metal = 1.0f - rubbed;
-        m.gloss = 0.5f * (1.0f - rubbed) + 0.05f;
-        m.shininess = 14;
-        m.albedo = Tint(m.albedo, Rgb{0.92f, 0.86f, 0.74f}) *
-                   (1.0f - 0.35f * grime * (1.0f - Clamp01((h - 4) / 14.0f)));
-        m.albedo = Mix(m.albedo, Rgb{0.10f, 0.07f, 0.04f}, crack * 0.8f);
+        m.metal = 0.75f * (1.0f - rubbed);
+        m.gloss = 0.3f * (1.0f - rubbed) + 0.04f;
+        m.shininess = 12;
+        // Tarnish everywhere, dirt in the recesses, cracks through the gesso.
+        m.albedo = Tint(m.albedo, Rgb{0.86f, 0.78f, 0.62f});
+        m.albedo = Mix(m.albedo, Rgb{0.16f, 0.12f, 0.07f}, 0.2f * grime + 0.45f * recess * grime);
+        m.albedo = Mix(m.albedo, Rgb{0.08f, 0.06f, 0.04f}, crack * 0.75f);
         return m;
     }
 };
