@@ -43,6 +43,9 @@ const ExtraSettings kExtraSettings[] = {
     {0x9720, "Radius=5"},
     {0x9710, "Radius=5"},
     {0x9710, "Radius=20"},
+    // The photo shrunk into the frame's hole, and a frame area narrower than the picture.
+    {0x9250, "Shrink to fit=80"},
+    {0x9250, "Use custom format (for printing)=1\nFrame proportions=3.0|A"},
 };
 
 class BenchHost : public GfxFilterHost {
