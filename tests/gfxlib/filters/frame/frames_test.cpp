@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -116,6 +117,28 @@ TEST(Frames, SmallAreasTakeTheSmallPictures) {
         ASSERT_EQ(t.host.decoded.size(), 2u) << c.w << "x" << c.h;
         EXPECT_EQ(t.host.decoded[0], kFramePictures[code].colour + 4);
         EXPECT_EQ(t.host.decoded[1], kFramePictures[code].alpha + 4);
+    }
+}
+
+TEST(Frames, TheBuiltInPicturesHaveTheirListedSizes) {
+    // Large and small width per frame, in item order; the large ones are 1024 high, the small 256.
+    const int widths[kFrameCount][2] = {{877, 219}, {876, 219}, {868, 217}, {764, 191},
+                                        {869, 217}, {767, 191}, {868, 217}, {876, 219},
+                                        {844, 210}, {867, 216}, {811, 202}, {873, 218}};
+    FilterRunHost host(Mer_Frames::FilterDescriptionText);
+    for (int frame = 0; frame < kFrameCount; frame++) {
+        for (int small = 0; small < 2; small++) {
+            const FramePicture& p = kFramePictures[2 * frame + small];
+            for (const u8* record : {p.colour, p.alpha}) {
+                u32 size = 0;
+                std::memcpy(&size, record, 4);
+                KelImage* img = host.DecodeImage(record + 4, size);
+                ASSERT_NE(img, nullptr) << frame << " " << small;
+                EXPECT_EQ(int(img->width), widths[frame][small]) << frame << " " << small;
+                EXPECT_EQ(int(img->height), small ? 256 : 1024) << frame << " " << small;
+                GfxFilterHost::DeleteImage(img);
+            }
+        }
     }
 }
 
