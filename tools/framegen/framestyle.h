@@ -94,14 +94,16 @@ struct WoodLook {
 
 inline Rgb WoodColour(const WoodLook& w, float along, float across, uint32_t piece) {
     const uint32_t seed = w.seed * 977u + piece * 7919u;
-    const float warp = w.figure * Fbm(along * 0.0035f, across * 0.012f, 4, seed);
-    const float rings = across * w.ringScale + warp + 0.4f * Noise(along * 0.02f, across * 0.04f, seed + 5);
+    // Rings wander slowly along the piece; streaks of colour and fibres run straight along it.
+    const float warp = w.figure * Fbm(along * 0.0012f, across * 0.01f, 3, seed);
+    const float rings = across * w.ringScale + warp + 0.15f * Noise(along * 0.006f, across * 0.03f, seed + 5);
     const float f = rings - std::floor(rings);
-    const float late = SmoothStep(0.0f, 0.12f, f) * (1.0f - SmoothStep(0.45f, 0.95f, f));
-    const float fibre = 0.5f + Fbm(along * 0.03f, across * 0.9f, 3, seed + 11);
-    const float pores = SmoothStep(0.25f, 0.45f, Noise(along * 0.25f, across * 2.2f, seed + 23));
-    float k = 0.55f * late + 0.3f * fibre + 0.12f * pores;
-    k += 0.25f * Fbm(along * 0.002f, across * 0.002f, 2, seed + 31);
+    const float late = SmoothStep(0.0f, 0.1f, f) * (1.0f - SmoothStep(0.4f, 0.95f, f));
+    const float fibre = 0.5f + Fbm(along * 0.012f, across * 0.8f, 3, seed + 11);
+    const float streak = Fbm(along * 0.0007f, across * 0.045f, 3, seed + 13);
+    const float pores = SmoothStep(0.25f, 0.45f, Noise(along * 0.2f, across * 2.2f, seed + 23));
+    float k = 0.5f * late + 0.28f * fibre + 0.1f * pores + 0.45f * streak;
+    k += 0.2f * Fbm(along * 0.002f, across * 0.002f, 2, seed + 31);
     return Mix(w.light, w.dark, Clamp01(k));
 }
 

@@ -36,7 +36,8 @@ public:
         border = 95;
         look.light = {0.80f, 0.60f, 0.36f};
         look.dark = {0.47f, 0.29f, 0.14f};
-        look.figure = 1.4f;
+        look.figure = 3.2f;
+        look.ringScale = 0.12f;
         look.seed = 3;
     }
     float Profile(float t, const Side&) const override {
@@ -112,7 +113,7 @@ public:
         look.light = {0.94f, 0.82f, 0.62f};
         look.dark = {0.78f, 0.58f, 0.36f};
         look.ringScale = 0.085f;
-        look.figure = 1.8f;
+        look.figure = 2.6f;
         look.seed = 11;
     }
     float Profile(float t, const Side&) const override {
