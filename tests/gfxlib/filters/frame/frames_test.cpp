@@ -62,6 +62,8 @@ TEST(Frames, TheCustomFormatCentresItsAreaAndShowsTheBackgroundAround) {
         {"", IntRect(250, 0, 500, 500)},
         {"0|L", IntRect(250, 0, 500, 500)},
         {"-2|A", IntRect(250, 0, 500, 500)},
+        // So wide that its width overflows any integer: the area is the image's width and no height.
+        {"100000000000|L", IntRect(0, 250, 1000, 0)},
     };
     const Picture in = RandomPicture(3, 1000, 500);
     for (const Case& c : cases) {
@@ -87,7 +89,9 @@ TEST(Frames, TheCustomFormatCentresItsAreaAndShowsTheBackgroundAround) {
         EXPECT_EQ(wrong, 0) << c.proportions;
         // The picture's own pixels show in the hole at the area's centre.
         const int cx = c.area.x + c.area.w / 2, cy = c.area.y + c.area.h / 2;
-        EXPECT_EQ(out.at(cx, cy), in.at(cx, cy)) << c.proportions;
+        if (c.area.h > 0) {
+            EXPECT_EQ(out.at(cx, cy), in.at(cx, cy)) << c.proportions;
+        }
         EXPECT_GT(outside, 0) << c.proportions;
     }
 }
