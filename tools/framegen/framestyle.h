@@ -78,6 +78,22 @@ inline float EllipseSd(float x, float y, float cx, float cy, float rx, float ry)
     return (k - 1.0f) * k / g;
 }
 
+// The larger of a and b with the corner where they meet rounded over k units, so that shading
+// shows no crease there.
+inline float SmoothMax(float a, float b, float k) {
+    const float h = Clamp01(0.5f + 0.5f * (a - b) / k);
+    return b + (a - b) * h + k * h * (1.0f - h);
+}
+
+// Distance inside a rectangle to its nearest edge, with the creases along its diagonals smoothed.
+inline float SoftEdgeDistance(float x, float y, float x0, float y0, float x1, float y1, float k) {
+    const float d[4] = {x - x0, y - y0, x1 - x, y1 - y};
+    float lo = std::min(std::min(d[0], d[1]), std::min(d[2], d[3]));
+    float sum = 0;
+    for (float v : d) sum += std::exp(-(v - lo) / k);
+    return lo - k * std::log(sum);
+}
+
 // A rounded bead of radius r centred at c across the moulding; 0 off it.
 inline float Bead(float t, float c, float r) {
     const float d = t - c;

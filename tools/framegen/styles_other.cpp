@@ -130,14 +130,17 @@ public:
         auto arc = [](float px, float py, float ox, float oy, float r) {
             return r - std::sqrt((px - ox) * (px - ox) + (py - oy) * (py - oy));
         };
-        d = std::max(d, arc(x, y, cx, y0 + kBow - rx, rx));
-        d = std::max(d, arc(x, y, cx, y1 - kBow + rx, rx));
-        d = std::max(d, arc(x, y, x0 + kBow - ry, cy, ry));
-        d = std::max(d, arc(x, y, x1 - kBow + ry, cy, ry));
+        d = SmoothMax(d, arc(x, y, cx, y0 + kBow - rx, rx), 14);
+        d = SmoothMax(d, arc(x, y, cx, y1 - kBow + rx, rx), 14);
+        d = SmoothMax(d, arc(x, y, x0 + kBow - ry, cy, ry), 14);
+        d = SmoothMax(d, arc(x, y, x1 - kBow + ry, cy, ry), 14);
         return d;
     }
     float Height(float x, float y) const override {
-        const float h = Hole(x, y), o = Outer(x, y);
+        // A smooth cushion between the two edges: no mitre creases on a painted frame.
+        const float h = Hole(x, y);
+        const float o = std::min(
+            Outer(x, y), SoftEdgeDistance(x, y, kMargin, kMargin, width - kMargin, kHeight - kMargin, 14));
         const float s = Clamp01(h / std::max(h + o, 1.0f));
         return 24.0f * std::sqrt(std::sin(kPi * s)) + Bead(h, 7, 6) + Bead(o, 6, 5);
     }
