@@ -60,6 +60,9 @@ const ExtraSettings kExtraSettings[] = {
     // The scatter filters at their widest, and Fuzzy smooth with the most samples.
     {0x1A110, "Radius=50"},
     {0x1A120, "Radius=50\nSmoothness=50"},
+    // The photo shrunk into the frame's hole, and a frame area narrower than the picture.
+    {0x9250, "Shrink to fit=80"},
+    {0x9250, "Use custom format (for printing)=1\nFrame proportions=3.0|A"},
 };
 
 class BenchHost : public GfxFilterHost {

@@ -48,6 +48,7 @@ LAYERS = [
     ("tools/blobpack",               None,               ["libs/image"]),
     ("tools/texturegen",             None,               []),
     ("tools/screengen",              None,               []),
+    ("tools/framegen",               None,               []),
     ("tools/imagerecords",           None,               ["libs/imagecodec"]),
     ("tools/filterlook",             None,               ["libs/gfxlib"]),
     ("tools/enginectl",              None,               ["apps/mirvola/engine"]),

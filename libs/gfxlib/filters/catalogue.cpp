@@ -25,6 +25,7 @@
 #include "gfxlib/filters/distort/vortex.h"
 #include "gfxlib/filters/distort/water.h"
 #include "gfxlib/filters/film/filmgrayscale.h"
+#include "gfxlib/filters/frame/frames.h"
 #include "gfxlib/filters/painting/bleed.h"
 #include "gfxlib/filters/painting/edgecircles2.h"
 #include "gfxlib/filters/painting/oilpainting.h"
@@ -116,6 +117,8 @@ const CatalogueFilter kRows[] = {
     Row<HorizontalGlowFilter>(),
     Row<HorizontalBoxFilter>(),
     Row<VerticalBoxFilter>(),
+    // Frames.
+    Row<Mer_Frames>(),
 };
 
 } // namespace

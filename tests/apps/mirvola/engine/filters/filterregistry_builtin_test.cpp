@@ -108,3 +108,21 @@ TEST(BuiltinFilters, CrystallizeGivesTheSameBytesWhetherRunOrServedFromTheCache)
 }
 
 } // namespace
+
+namespace {
+
+TEST(BuiltinFilters, FramesShowsItsProportionsOnlyWithTheCustomFormat) {
+    FilterCatalog catalog;
+    const int nr = catalog.FindFilter(0x9250);
+    ASSERT_GE(nr, 0);
+    const auto proportionsState = [&](const char* params) {
+        const std::string text = catalog.GetGuiStatus(nr, params).Text();
+        const size_t at = text.find("Frame proportions|");
+        return at == std::string::npos ? std::string("absent") : text.substr(at + 18);
+    };
+    EXPECT_EQ(proportionsState(catalog.GetDefaultParams(nr)), "2");
+    EXPECT_EQ(proportionsState("Use custom format (for printing)=1"), "0");
+    EXPECT_EQ(proportionsState("Use custom format (for printing)=0\nFrame proportions=3\\|A"), "2");
+}
+
+} // namespace
