@@ -8,6 +8,7 @@
 #include "gfxlib/filters/blur/gaussblur.h"
 #include "gfxlib/filters/blur/subconv1d.h"
 #include "gfxlib/filters/channel/acid.h"
+#include "gfxlib/filters/channel/invert.h"
 #include "gfxlib/filters/channel/negative.h"
 #include "gfxlib/filters/channel/solarize.h"
 #include "gfxlib/filters/channel/threshold.h"
@@ -28,6 +29,13 @@
 #include "gfxlib/filters/region/usergather.h"
 #include "gfxlib/filters/region/userpixelplot.h"
 #include "gfxlib/filters/sharpen/unsharpmask.h"
+#include "gfxlib/filters/sketch/blurdetail.h"
+#include "gfxlib/filters/sketch/paperdrawing.h"
+#include "gfxlib/filters/sketch/sketchcombine.h"
+#include "gfxlib/filters/sketch/sketchdetail.h"
+#include "gfxlib/filters/sketch/sketchdetailline.h"
+#include "gfxlib/filters/sketch/sketchedge.h"
+#include "gfxlib/filters/sketch/userfinesketch.h"
 #include "gfxlib/filters/texture/applytexture.h"
 #include "gfxlib/filters/texture/canvas.h"
 #include "gfxlib/filters/texture/edgecircles.h"
@@ -54,6 +62,7 @@ const CatalogueFilter kRows[] = {
     Row<FilterThreshold>(),
     Row<FilterUserNegative>(),
     Row<FilterNegative>(),
+    Row<Soltera_Invert>(),
     // Colour mapping.
     Row<FilterColorBoost>(),
     Row<FilterColorize>(),
@@ -81,6 +90,15 @@ const CatalogueFilter kRows[] = {
     Row<Tal_Twirlies>(),
     // Painting.
     Row<Tal_Bleed>(),
+    // Sketches. The line convolutions of the detail blur are no rows: they run only with the kernel
+    // their network builds for them.
+    Row<FilterSketchEdge>(),
+    Row<FilterUserFineSketch>(),
+    Row<FilterSketchDetail>(),
+    Row<FilterSketchDetailLine>(),
+    Row<FilterBlurDetail>(),
+    Row<FilterSketchCombine>(),
+    Row<Mer_PaperDrawing>(),
 };
 
 } // namespace
