@@ -43,6 +43,10 @@ const ExtraSettings kExtraSettings[] = {
     {0x9720, "Radius=5"},
     {0x9710, "Radius=5"},
     {0x9710, "Radius=20"},
+    // The detail blur's cost grows with its radius: Charcoal's finer presets and Fine sketch's widest.
+    {0x100F, "Radius X=22\nRadius Y=22"},
+    {0xAF21, "Horizontal Radius=100\nVertical Radius=100"},
+    {0x9030, "Thickness=100"},
 };
 
 class BenchHost : public GfxFilterHost {

@@ -4,6 +4,8 @@
 #include "gfxlib/filterdescription.h"
 #include "gfxlib/filters/common/filtercheck.h"
 
+#include <cstring>
+
 // clang-format off
 const char FilterSketchDetailLine::FilterDescriptionText[] =
     FILTER_RECORD_ENTRY("id", "0x1010")
@@ -22,19 +24,37 @@ void FilterSketchDetailLine::Start() {
 void SketchDetailRow(const u8* in, u8* out, int w, int b, int operation, i32 q) {
     // Multiplier 5000 gives q = 3276800; times a byte sum of up to 4 x 255 over b it stays in 32 bits.
     const i32 perByte = q / b;
-    for (int i = 0; i < w; i++, in += b, out += b) {
-        if (operation == FilterSketchDetailLine::kDifferenceColor) {
-            for (int k = 0; k < b; k++) {
-                const i32 v = (i32(in[k]) * q) >> 16;
-                out[k] = u8(v >= 0 && v <= 255 ? v : 255);
-            }
-            continue;
+    if (operation == FilterSketchDetailLine::kDifferenceColor) {
+        u8 scaled[256];
+        for (int v = 0; v < 256; v++) {
+            const i32 s = (i32(v) * q) >> 16;
+            scaled[v] = u8(s >= 0 && s <= 255 ? s : 255);
         }
+        const size_t n = size_t(w) * size_t(b);
+        for (size_t k = 0; k < n; k++) out[k] = scaled[in[k]];
+        return;
+    }
+    const bool inverted = operation == FilterSketchDetailLine::kDifferenceInverted;
+    if (b == 4) {
+        // The grey of every byte sum, as a whole pixel word.
+        u32 greys[4 * 255 + 1];
+        for (int s = 0; s <= 4 * 255; s++) {
+            i32 v = (perByte * s) >> 16;
+            if (v > 255) v = 255;
+            greys[s] = u32(inverted ? 255 - v : v) * 0x01010101u;
+        }
+        for (int i = 0; i < w; i++, in += 4, out += 4) {
+            const int s = in[0] + in[1] + in[2] + in[3];
+            std::memcpy(out, &greys[s], 4);
+        }
+        return;
+    }
+    for (int i = 0; i < w; i++, in += b, out += b) {
         i32 s = 0;
         for (int k = 0; k < b; k++) s += in[k];
         i32 v = (perByte * s) >> 16;
         if (v > 255) v = 255;
-        const u8 grey = u8(operation == FilterSketchDetailLine::kDifferenceInverted ? 255 - v : v);
+        const u8 grey = u8(inverted ? 255 - v : v);
         for (int k = 0; k < b; k++) out[k] = grey;
     }
 }

@@ -49,6 +49,7 @@ void FilterSketchEdge::Start() {
         toneBuilds_++;
     }
     for (int t = 0; t < 256; t++) colours_[t] = SketchEdgeColour(s.a, s.b, t);
+    scratch_.Forget();
 }
 
 void FilterSketchEdge::GetInputRect(IntRect* inputRect, int input) {
@@ -65,6 +66,7 @@ void FilterSketchEdge::GetLine(int x, int y, int w, ImageAccessor* out) {
     u8** lines = in->GetLines(IntRect(x - 1, y - 1, w + 2, 3), this);
     u8* dst = out->GetWriteLine(x, y, w);
     if (!lines || !dst) return;
-    SketchEdgeRow(lines, w, in->BytesPerPixel(), range_, tones_.data(), colours_, dst, out->BytesPerPixel());
+    SketchEdgeRow(lines, x, y, w, in->BytesPerPixel(), range_, tones_.data(), colours_, dst,
+                  out->BytesPerPixel(), scratch_);
     out->FlushWrite();
 }

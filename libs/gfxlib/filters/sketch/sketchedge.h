@@ -3,6 +3,7 @@
 // Range draws only falling edges, only rising ones, or both.
 #pragma once
 
+#include "gfxlib/filters/sketch/sketchedgeline.h"
 #include "gfxlib/gfxfilter.h"
 
 #include <vector>
@@ -31,4 +32,5 @@ private:
     int tonesMultiply_ = -1, tonesExponent_ = -1;
     int toneBuilds_ = 0;
     u32 colours_[256] = {};
+    SketchEdgeScratch scratch_;
 };

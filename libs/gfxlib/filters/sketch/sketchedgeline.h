@@ -6,6 +6,8 @@
 
 #include "image/types.h"
 
+#include <vector>
+
 constexpr int kMaxSquaredGradient = 2 * 255 * 255;
 
 // Which gradient components count: Pos only falling ones (<= 0), Neg only rising ones (>= 0).
@@ -24,8 +26,27 @@ void BuildSketchTones(const SketchEdgeCurve& curve, u8* tones);
 // Colour A towards colour B by t / 256, byte by byte; opaque.
 u32 SketchEdgeColour(u32 a, u32 b, int t);
 
-// One output line of w pixels: lines are the input rows above, at and below it, each of w + 2
-// pixels of b bytes starting one column to the left. The output has ob bytes per pixel (the colour
-// word's bytes, then zeros).
-void SketchEdgeRow(const u8* const* lines, int w, int b, int range, const u8* tones, const u32* colours,
-                   u8* out, int ob);
+// The byte sums of the three input rows of the last line of 4-byte pixels and the squared lengths
+// of one line. Lines asked for one after another share two of their three rows, so those sums are
+// kept from one line to the next.
+class SketchEdgeScratch {
+public:
+    // The input may have changed: the next line computes all three rows.
+    void Forget() { valid_ = false; }
+    // The sums of lines[0 .. 2] (w + 2 pixels each) for the output line (x, y, w).
+    void NextSums(const u8* const* lines, int x, int y, int w, const i16*& above, const i16*& at,
+                  const i16*& below);
+
+    std::vector<i32> lengths;
+
+private:
+    std::vector<i16> rows[3];
+    bool valid_ = false;
+    int x_ = 0, y_ = 0, w_ = 0;
+};
+
+// One output line (x, y) of w pixels: lines are the input rows above, at and below it, each of
+// w + 2 pixels of b bytes starting one column to the left. The output has ob bytes per pixel (the
+// colour word's bytes, then zeros).
+void SketchEdgeRow(const u8* const* lines, int x, int y, int w, int b, int range, const u8* tones,
+                   const u32* colours, u8* out, int ob, SketchEdgeScratch& scratch);
