@@ -14,9 +14,16 @@ inline u8 DetailByte(double sum) {
     return u8(s);
 }
 
+// The loops come in forms for what the processor offers; all give the same bytes. kBest is the
+// fastest form this processor runs.
+enum class DetailPath { kBest, kPlain, kSse2, kAvx2 };
+bool DetailPathAvailable(DetailPath path);
+
 // w output pixels from src of w + n - 1 pixels: output pixel i from src pixels i .. i + n - 1.
 // scratch holds (w + n - 1) x 4 floats.
-void DetailConvolveLine(const u8* src, int w, const float* kernel, int n, float* scratch, u8* out);
+void DetailConvolveLine(const u8* src, int w, const float* kernel, int n, float* scratch, u8* out,
+                        DetailPath path = DetailPath::kBest);
 
 // One output line of w pixels from n input lines: line k weighs kernel[k].
-void DetailConvolveColumns(const u8* const* lines, int n, int w, const float* kernel, u8* out);
+void DetailConvolveColumns(const u8* const* lines, int n, int w, const float* kernel, u8* out,
+                           DetailPath path = DetailPath::kBest);

@@ -121,13 +121,9 @@ TEST(DetailConvolve, RowsMatchThePlainFormOnRandomLines) {
             (void)h;
             const Picture line = RandomPicture(seed++, w + n - 1, n, 0xFFFFFFFFu);
             const u8* bytes = reinterpret_cast<const u8*>(line.px.data());
-            std::vector<float> scratch(size_t(w + n - 1) * 4);
-            std::vector<u8> fast(size_t(w) * 4), plain(size_t(w) * 4);
-            DetailConvolveLine(bytes, w, k.data(), n, scratch.data(), fast.data());
             std::vector<const u8*> rows;
             for (int y = 0; y < n; y++) rows.push_back(bytes + size_t(y) * size_t(line.w) * 4);
-            std::vector<u8> fastColumns(size_t(w) * 4), plainColumns(size_t(w) * 4);
-            DetailConvolveColumns(rows.data(), n, w, k.data(), fastColumns.data());
+            std::vector<u8> plain(size_t(w) * 4), plainColumns(size_t(w) * 4);
             for (int i = 0; i < w; i++)
                 for (int c = 0; c < 4; c++) {
                     double s = 0, sc = 0;
@@ -138,8 +134,17 @@ TEST(DetailConvolve, RowsMatchThePlainFormOnRandomLines) {
                     plain[size_t(i) * 4 + size_t(c)] = DetailByte(s);
                     plainColumns[size_t(i) * 4 + size_t(c)] = DetailByte(sc);
                 }
-            ASSERT_EQ(fast, plain) << "along, radius " << r << " width " << w;
-            ASSERT_EQ(fastColumns, plainColumns) << "down, radius " << r << " width " << w;
+            for (DetailPath path :
+                 {DetailPath::kBest, DetailPath::kPlain, DetailPath::kSse2, DetailPath::kAvx2}) {
+                if (!DetailPathAvailable(path)) continue;
+                std::vector<float> scratch(size_t(w + n - 1) * 4);
+                std::vector<u8> fast(size_t(w) * 4), fastColumns(size_t(w) * 4);
+                DetailConvolveLine(bytes, w, k.data(), n, scratch.data(), fast.data(), path);
+                DetailConvolveColumns(rows.data(), n, w, k.data(), fastColumns.data(), path);
+                ASSERT_EQ(fast, plain) << "along, radius " << r << " width " << w << " form " << int(path);
+                ASSERT_EQ(fastColumns, plainColumns)
+                    << "down, radius " << r << " width " << w << " form " << int(path);
+            }
         }
     }
 }

@@ -10,6 +10,8 @@
 #include "gfxlib/filters/sketch/userfinesketch.h"
 #include "sketchreference.h"
 
+#include <algorithm>
+
 namespace {
 
 std::vector<float> KernelFor(double r) {
@@ -201,6 +203,28 @@ TEST(Charcoal, RadiusZeroAndATenthDrawTheDetail) {
                 }
             }
         EXPECT_EQ(dark, 8) << r;
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(SketchDetailLine, ThreeBytePixels) {
+    const u8 in[] = {10, 20, 30, 200, 250, 255, 0, 0, 1};
+    for (int operation : {0, 1, 2}) {
+        u8 out[9];
+        const i32 q = (700 << 16) / 100;
+        SketchDetailRow(in, out, 3, 3, operation, q);
+        for (int i = 0; i < 3; i++) {
+            const int s = in[i * 3] + in[i * 3 + 1] + in[i * 3 + 2];
+            int grey = std::min(((q / 3) * s) >> 16, 255);
+            if (operation == 1) grey = 255 - grey;
+            for (int k = 0; k < 3; k++) {
+                const int want = operation == 2 ? std::min((in[i * 3 + k] * q) >> 16, 255) : grey;
+                EXPECT_EQ(out[i * 3 + k], want) << operation << " " << i << " " << k;
+            }
+        }
     }
 }
 

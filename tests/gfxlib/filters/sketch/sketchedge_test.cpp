@@ -5,6 +5,9 @@
 #include "gfxlib/filters/sketch/sketchedgeline.h"
 #include "sketchreference.h"
 
+#include <cstring>
+#include <random>
+
 namespace {
 
 struct SketchCase {
@@ -144,6 +147,50 @@ TEST(Sketch, TonesAreBuiltOnlyWhenMultiplyOrExponentChange) {
     t.host.params->SetInt(FilterSketchEdge::kExponent, 11);
     t.Run(in);
     EXPECT_EQ(f->ToneBuilds(), 2);
+}
+
+} // namespace
+
+namespace {
+
+// Three-byte pixels take the general path: the byte-sum differences times 2^23 / 3 (truncated, so a
+// difference of exactly 3 gives 0), shifted back by 23.
+TEST(Sketch, ThreeBytePixels) {
+    const int w = 13;
+    std::mt19937 rng(12);
+    std::vector<u8> rows[3];
+    for (auto& r : rows) {
+        r.resize(size_t(w + 2) * 3);
+        for (u8& v : r) v = u8(rng());
+    }
+    const u8* lines[3] = {rows[0].data(), rows[1].data(), rows[2].data()};
+    const SketchEdgeCurve curve = MakeSketchEdgeCurve(60, 13);
+    std::vector<u8> tones(kMaxSquaredGradient + 1);
+    BuildSketchTones(curve, tones.data());
+    u32 colours[256];
+    for (int t = 0; t < 256; t++) colours[t] = SketchEdgeColour(0xFFFFFF, 0x102030, t);
+    for (int range : {kSketchPos, kSketchNeg, kSketchAbs}) {
+        std::vector<u8> out(size_t(w) * 4);
+        SketchEdgeScratch scratch;
+        SketchEdgeRow(lines, 0, 0, w, 3, range, tones.data(), colours, out.data(), 4, scratch);
+        auto sum = [&](int row, int col) {
+            const u8* p = lines[row] + size_t(col) * 3;
+            return p[0] + p[1] + p[2];
+        };
+        for (int i = 0; i < w; i++) {
+            const int gx = ((sum(1, i + 2) - sum(1, i)) * (8388608 / 3)) >> 23;
+            const int gy = ((sum(0, i + 1) - sum(2, i + 1)) * (8388608 / 3)) >> 23;
+            int g2 = 0;
+            for (int g : {gx, gy})
+                if (range == kSketchAbs || (range == kSketchPos && g <= 0) || (range == kSketchNeg && g >= 0))
+                    g2 += g * g;
+            const double v = std::pow(std::sqrt(double(g2)), 1.3) * (10 / std::pow(6.0, 1.3));
+            const int t = v >= 255 ? 255 : int(v);
+            u32 word;
+            std::memcpy(&word, &out[size_t(i) * 4], 4);
+            ASSERT_EQ(word, SketchEdgeColour(0xFFFFFF, 0x102030, t)) << range << " " << i;
+        }
+    }
 }
 
 } // namespace
