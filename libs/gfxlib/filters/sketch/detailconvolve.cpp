@@ -34,11 +34,18 @@ inline void AddProducts(__m128 pixel, __m128 k, __m128d& lo, __m128d& hi) {
     hi = _mm_add_pd(hi, _mm_cvtps_pd(_mm_movehl_ps(p, p)));
 }
 
+// DetailByte without branches: trunc(sum + 0.5) held to 0 .. 255, where the minimum against 255
+// comes first and gives 255 for a sum that is not a number.
+inline __m128i SumBytes(__m128d sums) {
+    const __m128d v = _mm_add_pd(sums, _mm_set1_pd(0.5));
+    return _mm_cvttpd_epi32(_mm_max_pd(_mm_min_pd(v, _mm_set1_pd(255.0)), _mm_setzero_pd()));
+}
+
 inline void StoreSums(__m128d lo, __m128d hi, u8* out) {
-    double s[4];
-    _mm_storeu_pd(s, lo);
-    _mm_storeu_pd(s + 2, hi);
-    for (int c = 0; c < 4; c++) out[c] = DetailByte(s[c]);
+    const __m128i v = _mm_unpacklo_epi64(SumBytes(lo), SumBytes(hi));
+    const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(v, v), _mm_setzero_si128());
+    const int word = _mm_cvtsi128_si32(bytes);
+    __builtin_memcpy(out, &word, 4);
 }
 
 // Four pixels at a time, eight independent pairs of sums.
@@ -97,10 +104,15 @@ __attribute__((target("avx2"))) inline void AddProducts2(__m256 pixels, __m256 k
     second = _mm256_add_pd(second, _mm256_cvtps_pd(_mm256_extractf128_ps(p, 1)));
 }
 
-__attribute__((target("avx2"))) inline void StoreSums4(__m256d sums, u8* out) {
-    double s[4];
-    _mm256_storeu_pd(s, sums);
-    for (int c = 0; c < 4; c++) out[c] = DetailByte(s[c]);
+__attribute__((target("avx2"))) inline __m128i SumInts(__m256d sums) {
+    const __m256d v = _mm256_add_pd(sums, _mm256_set1_pd(0.5));
+    return _mm256_cvttpd_epi32(_mm256_max_pd(_mm256_min_pd(v, _mm256_set1_pd(255.0)), _mm256_setzero_pd()));
+}
+
+// Four pixels' sums as sixteen bytes, rounded as DetailByte does (see SumBytes).
+__attribute__((target("avx2"))) inline void StoreSums16(__m256d a, __m256d b, __m256d c, __m256d d, u8* out) {
+    const __m128i ab = _mm_packs_epi32(SumInts(a), SumInts(b)), cd = _mm_packs_epi32(SumInts(c), SumInts(d));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(ab, cd));
 }
 
 // Eight pixels at a time.
@@ -118,14 +130,8 @@ __attribute__((target("avx2"))) int LineAvx2(const float* scratch, int w, const 
             AddProducts2(_mm256_loadu_ps(p + 24), kk, s6, s7);
         }
         u8* o = out + size_t(i) * 4;
-        StoreSums4(s0, o);
-        StoreSums4(s1, o + 4);
-        StoreSums4(s2, o + 8);
-        StoreSums4(s3, o + 12);
-        StoreSums4(s4, o + 16);
-        StoreSums4(s5, o + 20);
-        StoreSums4(s6, o + 24);
-        StoreSums4(s7, o + 28);
+        StoreSums16(s0, s1, s2, s3, o);
+        StoreSums16(s4, s5, s6, s7, o + 16);
     }
     return i;
 }
@@ -151,14 +157,8 @@ __attribute__((target("avx2"))) int ColumnsAvx2(const u8* const* lines, int n, i
             AddProducts2(PairFloats(row + 24), kk, s6, s7);
         }
         u8* o = out + at;
-        StoreSums4(s0, o);
-        StoreSums4(s1, o + 4);
-        StoreSums4(s2, o + 8);
-        StoreSums4(s3, o + 12);
-        StoreSums4(s4, o + 16);
-        StoreSums4(s5, o + 20);
-        StoreSums4(s6, o + 24);
-        StoreSums4(s7, o + 28);
+        StoreSums16(s0, s1, s2, s3, o);
+        StoreSums16(s4, s5, s6, s7, o + 16);
     }
     return i;
 }

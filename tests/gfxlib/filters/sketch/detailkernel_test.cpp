@@ -9,6 +9,7 @@
 #include "sketchreference.h"
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -144,6 +145,43 @@ TEST(DetailConvolve, RowsMatchThePlainFormOnRandomLines) {
                 ASSERT_EQ(fast, plain) << "along, radius " << r << " width " << w << " form " << int(path);
                 ASSERT_EQ(fastColumns, plainColumns)
                     << "down, radius " << r << " width " << w << " form " << int(path);
+            }
+        }
+    }
+}
+
+TEST(DetailConvolve, ExtremeSumsRoundAsThePlainLoop) {
+    // Sums that are not numbers, infinite, far out of range or on the rounding edge, in every form.
+    const float inf = std::numeric_limits<float>::infinity();
+    const std::vector<std::vector<float>> kernels = {{std::nanf("")},  {inf},  {-inf},  {1e30f},
+                                                     {-1e30f},         {0.5f}, {-0.5f}, {1.0f, -0.0f, 0.0f},
+                                                     {inf, 1.0f, -inf}};
+    std::vector<u8> bytes(size_t(40 + 2) * 4);
+    for (size_t i = 0; i < bytes.size(); i++) bytes[i] = u8(i * 37 % 256);
+    bytes[0] = 0; // a zero byte times infinity is not a number
+    for (const std::vector<float>& k : kernels) {
+        const int n = int(k.size());
+        for (int w : {1, 4, 7, 8, 9, 16, 40 - n + 1}) {
+            std::vector<u8> plain(size_t(w) * 4);
+            for (int i = 0; i < w; i++)
+                for (int c = 0; c < 4; c++) {
+                    double s = 0;
+                    for (int t = 0; t < n; t++)
+                        s += double(float(bytes[size_t(i + t) * 4 + size_t(c)]) * k[size_t(t)]);
+                    plain[size_t(i) * 4 + size_t(c)] = DetailByte(s);
+                }
+            std::vector<const u8*> rows;
+            for (int t = 0; t < n; t++) rows.push_back(bytes.data() + size_t(t) * 4);
+            for (DetailPath path : {DetailPath::kPlain, DetailPath::kSse2, DetailPath::kAvx2}) {
+                if (!DetailPathAvailable(path)) continue;
+                std::vector<float> scratch(size_t(w + n - 1) * 4);
+                std::vector<u8> along(size_t(w) * 4), down(size_t(w) * 4);
+                DetailConvolveLine(bytes.data(), w, k.data(), n, scratch.data(), along.data(), path);
+                ASSERT_EQ(along, plain) << k[0] << " width " << w << " form " << int(path);
+                // Down the columns line t is the bytes from pixel t on, so output pixel i reads
+                // the same bytes as along the line.
+                DetailConvolveColumns(rows.data(), n, w, k.data(), down.data(), path);
+                ASSERT_EQ(down, plain) << k[0] << " width " << w << " form " << int(path);
             }
         }
     }
