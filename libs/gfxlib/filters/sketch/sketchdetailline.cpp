@@ -62,9 +62,9 @@ void SketchDetailRow(const u8* in, u8* out, int w, int b, int operation, i32 q) 
 void FilterSketchDetailLine::GetLine(int x, int y, int w, ImageAccessor* out) {
     ImageAccessor* in = GetInput(0);
     if (!in || w <= 0) return;
-    const u8* src = in->GetLinePtr(x, y, w, this);
     const int b = in->BytesPerPixel();
     FilterCheck(b >= 3, "iChannels >= 3", "filter_sketch_detail");
+    const u8* src = in->GetLinePtr(x, y, w, this);
     u8* dst = out->GetWriteLine(x, y, w);
     if (!src || !dst) return;
     const i32 q = (multiplier_ << 16) / 100;

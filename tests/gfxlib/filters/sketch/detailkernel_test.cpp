@@ -246,3 +246,69 @@ TEST(DetailBlur, EveryRunConnectsTheStagesOnce) {
 }
 
 } // namespace
+
+namespace {
+
+// Runs a filter over an input that delivers lines of another pixel format, into an ARGB32 output.
+template <class F> void RunOnFormat(FilterUnderTest<F>& t, u32 format) {
+    KelImage input(8, 6, format);
+    KelImageAccessor in(&input, 0);
+    in.format = format;
+    t.host.inputs = {&in};
+    KelImage output(8, 6, u32(PF_ARGB32));
+    KelImageAccessor out(&output, 0);
+    t.filter->Run(IntRect(0, 0, 8, 6), 8, 6);
+    t.filter->ProcessLines(&out);
+    t.filter->Finish();
+    t.host.inputs.clear();
+}
+
+TEST(DetailConvolveDeath, ProgrammingErrorsStopWithTheirCondition) {
+    // Without the kernel its network builds, a line convolution cannot run.
+    EXPECT_DEATH(
+        {
+            FilterUnderTest<FilterConvolutionHorz> t;
+            t.Run(RandomPicture(1, 5, 4));
+        },
+        "Assertion failed: pMatrix, file filter_convolution");
+    EXPECT_DEATH(
+        {
+            FilterUnderTest<FilterConvolutionVert> t;
+            t.Run(RandomPicture(1, 5, 4));
+        },
+        "Assertion failed: pMatrix, file filter_convolution");
+    // A kernel shorter than the radius asks for would be read past its end.
+    EXPECT_DEATH(
+        {
+            FilterUnderTest<FilterConvolutionHorz> t;
+            auto& conv = static_cast<FilterConvolutionHorz&>(*t.filter);
+            BuildDetailKernel(conv, 1.0);
+            t.host.params->SetDouble(FilterConvolutionHorz::kRadius, 2.0);
+            t.Run(RandomPicture(1, 5, 4));
+        },
+        "kernel length");
+    EXPECT_DEATH(
+        {
+            FilterUnderTest<FilterConvolutionVert> t;
+            auto& conv = static_cast<FilterConvolutionVert&>(*t.filter);
+            BuildDetailKernel(conv, 1.0);
+            t.host.params->SetDouble(FilterConvolutionVert::kRadius, 1.0);
+            RunOnFormat(t, PF_RGB24);
+        },
+        "Assertion failed: iChannels == 4, file filter_convolution");
+}
+
+TEST(DetailConvolve, AKernelOfTheRadiusRuns) {
+    FilterUnderTest<FilterConvolutionHorz> t;
+    auto& conv = static_cast<FilterConvolutionHorz&>(*t.filter);
+    BuildDetailKernel(conv, 2.5);
+    t.host.params->SetDouble(FilterConvolutionHorz::kRadius, 2.5);
+    const Picture in = RandomPicture(6, 17, 3, 0xFFFFFFFFu);
+    EXPECT_EQ(t.Run(in).px, PlainDetailPass(in, conv.kernel, 0).px);
+    // Radius 0 is one tap.
+    conv.kernel = {0.5f};
+    t.host.params->SetDouble(FilterConvolutionHorz::kRadius, 0.0);
+    EXPECT_EQ(t.Run(in).px, PlainDetailPass(in, conv.kernel, 0).px);
+}
+
+} // namespace

@@ -229,3 +229,23 @@ TEST(SketchDetailLine, ThreeBytePixels) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(SketchDetailLineDeath, FewerThanThreeBytesStop) {
+    EXPECT_DEATH(
+        {
+            FilterUnderTest<FilterSketchDetailLine> t;
+            KelImage input(4, 2, u32(PF_GRAY8));
+            KelImageAccessor in(&input, 0);
+            in.format = PF_GRAY8;
+            t.host.inputs = {&in};
+            KelImage output(4, 2, u32(PF_ARGB32));
+            KelImageAccessor out(&output, 0);
+            t.filter->Run(IntRect(0, 0, 4, 2), 4, 2);
+            t.filter->ProcessLines(&out);
+        },
+        "Assertion failed: iChannels >= 3, file filter_sketch_detail");
+}
+
+} // namespace
