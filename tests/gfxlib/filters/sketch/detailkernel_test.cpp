@@ -221,6 +221,17 @@ TEST(DetailBlur, MatchesTwoPlainPassesWithMirroredEdges) {
             const Picture want = PlainDetailPass(PlainDetailPass(in, KernelFor(r.x), 0), KernelFor(r.y), 1);
             ASSERT_EQ(t.Run(in).px, want.px) << r.x << "/" << r.y << " " << w << "x" << h;
         }
+    // A rectangle away from the origin reads its margins from the picture around it.
+    SetRadii(t, 3.3, 5);
+    const Picture in = RandomPicture(17, 41, 33, 0xFFFFFFFFu);
+    const Picture want = PlainDetailPass(PlainDetailPass(in, KernelFor(3.3), 0), KernelFor(5), 1);
+    const IntRect rect(9, 6, 23, 19);
+    const Picture out = t.Run(in, rect);
+    for (int y = 0; y < in.h; y++)
+        for (int x = 0; x < in.w; x++) {
+            const bool inside = x >= rect.x && x < rect.x + rect.w && y >= rect.y && y < rect.y + rect.h;
+            ASSERT_EQ(out.at(x, y), inside ? want.at(x, y) : 0x5A5A5A5Au) << x << "," << y;
+        }
 }
 
 TEST(DetailBlur, FlatPicturesLoseEverything) {
