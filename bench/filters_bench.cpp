@@ -63,6 +63,10 @@ const ExtraSettings kExtraSettings[] = {
     // The photo shrunk into the frame's hole, and a frame area narrower than the picture.
     {0x9250, "Shrink to fit=80"},
     {0x9250, "Use custom format (for printing)=1\nFrame proportions=3.0|A"},
+    // The detail blur's cost grows with its radius: Charcoal's finer presets and Fine sketch's widest.
+    {0x100F, "Radius X=22\nRadius Y=22"},
+    {0xAF21, "Horizontal Radius=100\nVertical Radius=100"},
+    {0x9030, "Thickness=100"},
 };
 
 class BenchHost : public GfxFilterHost {

@@ -8,6 +8,7 @@
 #include "gfxlib/filters/blur/gaussblur.h"
 #include "gfxlib/filters/blur/subconv1d.h"
 #include "gfxlib/filters/channel/acid.h"
+#include "gfxlib/filters/channel/invert.h"
 #include "gfxlib/filters/channel/negative.h"
 #include "gfxlib/filters/channel/solarize.h"
 #include "gfxlib/filters/channel/threshold.h"
@@ -42,6 +43,13 @@
 #include "gfxlib/filters/scatter/fuzzysmooth.h"
 #include "gfxlib/filters/scatter/splash.h"
 #include "gfxlib/filters/sharpen/unsharpmask.h"
+#include "gfxlib/filters/sketch/blurdetail.h"
+#include "gfxlib/filters/sketch/paperdrawing.h"
+#include "gfxlib/filters/sketch/sketchcombine.h"
+#include "gfxlib/filters/sketch/sketchdetail.h"
+#include "gfxlib/filters/sketch/sketchdetailline.h"
+#include "gfxlib/filters/sketch/sketchedge.h"
+#include "gfxlib/filters/sketch/userfinesketch.h"
 #include "gfxlib/filters/texture/applytexture.h"
 #include "gfxlib/filters/texture/canvas.h"
 #include "gfxlib/filters/texture/edgecircles.h"
@@ -71,6 +79,7 @@ const CatalogueFilter kRows[] = {
     Row<FilterThreshold>(),
     Row<FilterUserNegative>(),
     Row<FilterNegative>(),
+    Row<Soltera_Invert>(),
     // Colour mapping.
     Row<FilterColorBoost>(),
     Row<FilterColorize>(),
@@ -119,6 +128,15 @@ const CatalogueFilter kRows[] = {
     Row<VerticalBoxFilter>(),
     // Frames.
     Row<Mer_Frames>(),
+    // Sketches. The line convolutions of the detail blur are no rows: they run only with the kernel
+    // their network builds for them.
+    Row<FilterSketchEdge>(),
+    Row<FilterUserFineSketch>(),
+    Row<FilterSketchDetail>(),
+    Row<FilterSketchDetailLine>(),
+    Row<FilterBlurDetail>(),
+    Row<FilterSketchCombine>(),
+    Row<Mer_PaperDrawing>(),
 };
 
 } // namespace
