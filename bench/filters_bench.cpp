@@ -48,6 +48,30 @@ const ExtraSettings kExtraSettings[] = {
     {0x1A4B8, "Corrosion=100"},
     // Sparkle's largest sprites and widest blur.
     {0x1A420, "Brightness=200\nRadius=60\nDiffusion=50"},
+    // The widest rank disc and rings of the oil painting, the widest spots of the impressionism.
+    {0x5350, "Precision=0\nBrush size=100"},
+    {0x5360, "Spot size=100"},
+    // The distortions at their strongest, where neighbouring output pixels read far-apart sources.
+    {0x1A220, "Amount=100"},
+    {0x1A230, "Wavelength=1\nAmplitude=100"},
+    {0x1A1C8, "Strength=100"},
+    // The box blurs and the glow should cost the same at every strength.
+    {0x1A410, "Strength=4"},
+    {0x1A410, "Strength=100"},
+    {0x1A418, "Strength=4"},
+    {0x1A418, "Strength=100"},
+    {0x1A370, "Diffusion=0"},
+    {0x1A370, "Strength=100\nDiffusion=100"},
+    // The scatter filters at their widest, and Fuzzy smooth with the most samples.
+    {0x1A110, "Radius=50"},
+    {0x1A120, "Radius=50\nSmoothness=50"},
+    // The photo shrunk into the frame's hole, and a frame area narrower than the picture.
+    {0x9250, "Shrink to fit=80"},
+    {0x9250, "Use custom format (for printing)=1\nFrame proportions=3.0|A"},
+    // The detail blur's cost grows with its radius: Charcoal's finer presets and Fine sketch's widest.
+    {0x100F, "Radius X=22\nRadius Y=22"},
+    {0xAF21, "Horizontal Radius=100\nVertical Radius=100"},
+    {0x9030, "Thickness=100"},
 };
 
 class BenchHost : public GfxFilterHost {

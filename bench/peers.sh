@@ -91,6 +91,10 @@ compare() { # label "filter settings" im-args gmic-args vips-args (empty: no suc
         echo "$label: ours did not run" >&2
         return
     fi
+    if [ -z "$im$gm$vp" ]; then
+        printf '%-34s ours %7.3f s   no peer has this operation\n' "$label" "$t"
+        return
+    fi
     if [ -n "$im" ]; then
         # shellcheck disable=SC2086
         line "$label" "$t" "convert $im" "$(net im $im)"
@@ -127,3 +131,18 @@ compare "Cartoonify" "0x103f" "-posterize 6" "" ""
 compare "Age" "0xCF00" "-sepia-tone 90% -attenuate 0.4 +noise Uniform" "old_photo" ""
 compare "Sparkle" "0x1A420" "" "" ""
 compare "Metal surface" "0x1A4B8" "" "" ""
+compare "Oil painting" "0x5350" "-paint 4" "" ""
+compare "Oil painting, Precision 0" "0x5350 Precision=0" "-paint 4" "" ""
+compare "Watercolor" "0x5351" "" "" ""
+compare "Impressionism" "0x5360" "" "" ""
+compare "Water" "0x1A200" "" "water 30" ""
+compare "Pinch 50" "0x1A210 Pinch=50" "-implode 0.5" "spherize 50" ""
+compare "Twirl 90" "0x1A220 Amount=90" "-swirl 90" "twirl 1" ""
+compare "Ripple" "0x1A230" "-wave 10x60" "wave 4,0.4" ""
+compare "Supertwirl" "0x1A1B0" "-swirl 90" "" ""
+compare "Vortex" "0x1A1C8" "" "" ""
+compare "Frames and Edges" "0x9250" "-mattecolor #8B5A2B -frame 40x40+10+10" "" ""
+compare "Sketch" "0x1011" "-edge 1 -negate" "gradient_norm" ""
+compare "Fine sketch" "0xAF21" "( +clone -blur 10x5.31 ) -compose Difference -composite -negate" "" ""
+compare "Charcoal" "0x100F" "-charcoal 2" "" ""
+compare "Paper drawing" "0x9030" "( +clone -negate -blur 5x2.5 ) -compose ColorDodge -composite -gamma 0.25" "" ""

@@ -53,8 +53,8 @@ struct RowUnderTest {
         filter.reset(row.factory(&host));
         if (setting.params) host.params->LoadText(setting.params);
     }
-    Picture Run(const Picture& in, IntRect rect = IntRect(0, 0, -1, -1)) {
-        return RunOnce(*filter, host, in, rect);
+    Picture Run(const Picture& in, IntRect rect = IntRect(0, 0, -1, -1), u32 fill = kUnwritten) {
+        return RunOnce(*filter, host, in, rect, fill);
     }
 };
 
@@ -79,14 +79,20 @@ u32 UnknownNames(GfxFilter* filter) {
     return n;
 }
 
-// Pixels of out inside rect that were never written, and outside it that were.
-void ExpectWritesExactly(const Picture& out, const IntRect& rect) {
+// A second fill, so that a filter which writes the first one's value (a grey of 90 with alpha 90)
+// does not count as leaving the pixel unwritten.
+constexpr u32 kUnwrittenToo = 0xA5A5A5A5u;
+
+// Pixels inside rect that were never written, and outside it that were: out was run over a picture
+// filled with kUnwritten, outToo with kUnwrittenToo.
+void ExpectWritesExactly(const Picture& out, const Picture& outToo, const IntRect& rect) {
     int unwrittenInside = 0, writtenOutside = 0;
     for (int y = 0; y < out.h; y++)
         for (int x = 0; x < out.w; x++) {
             const bool inside = x >= rect.x && x < rect.x + rect.w && y >= rect.y && y < rect.y + rect.h;
-            if (inside && out.at(x, y) == kUnwritten) unwrittenInside++;
-            if (!inside && out.at(x, y) != kUnwritten) writtenOutside++;
+            const bool kept = out.at(x, y) == kUnwritten && outToo.at(x, y) == kUnwrittenToo;
+            if (inside && kept) unwrittenInside++;
+            if (!inside && !kept) writtenOutside++;
         }
     EXPECT_EQ(unwrittenInside, 0) << "pixels of the rectangle left unwritten";
     EXPECT_EQ(writtenOutside, 0) << "pixels outside the rectangle written";
@@ -157,7 +163,8 @@ TEST_P(FilterConformance, WritesExactlyTheRequestedRectangle) {
             SCOPED_TRACE(s.label + ", rectangle " + std::to_string(r.x) + "," + std::to_string(r.y) + " " +
                          std::to_string(r.w) + "x" + std::to_string(r.h));
             RowUnderTest t(Row(), s);
-            ExpectWritesExactly(t.Run(in, r), r);
+            const Picture out = t.Run(in, r);
+            ExpectWritesExactly(out, t.Run(in, r, kUnwrittenToo), r);
         }
     }
 }
@@ -169,7 +176,9 @@ TEST_P(FilterConformance, PicturesOnePixelWideOrHigh) {
             SCOPED_TRACE(s.label + ", " + std::to_string(size[0]) + "x" + std::to_string(size[1]));
             RowUnderTest t(Row(), s);
             const Picture in = RandomPicture(3, size[0], size[1]);
-            ExpectWritesExactly(t.Run(in), IntRect(0, 0, in.w, in.h));
+            const IntRect all(0, 0, in.w, in.h);
+            const Picture out = t.Run(in, all);
+            ExpectWritesExactly(out, t.Run(in, all, kUnwrittenToo), all);
         }
     }
 }

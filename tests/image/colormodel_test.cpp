@@ -1,7 +1,11 @@
+#include "image/colormodelrows.h"
 #include "image/colormodels.h"
+
+#include "colormodelsreference.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -120,5 +124,53 @@ TEST(HueCircle, AlphaNeverChanges) {
         ASSERT_EQ(ARGBToHSL(argb) >> 24, argb >> 24);
         ASSERT_EQ(HSVToARGB(argb) >> 24, argb >> 24);
         ASSERT_EQ(HSLToARGB(argb) >> 24, argb >> 24);
+    }
+}
+
+// Every colour and every packed hue-saturation word, with alpha taking a few values, through the
+// inline conversions and the plain ones.
+TEST(ColorModels, InlineFormsMatchThePlainOnesEverywhere) {
+    const u32 alphas[] = {0xFF000000u, 0x00000000u, 0x80000000u, 0x01000000u};
+    u32 mismatches = 0, first = 0;
+    auto note = [&](bool same, u32 in) {
+        if (!same && mismatches++ == 0) first = in;
+    };
+    for (u32 v = 0; v < (1u << 24); v++) {
+        const u32 in = alphas[v & 3] | v;
+        note(ARGBToHSV(in) == colormodel_reference::ARGBToHSV(in), in);
+        note(ARGBToHSL(in) == colormodel_reference::ARGBToHSL(in), in);
+        note(HSVToARGB(in) == colormodel_reference::HSVToARGB(in), in);
+        note(HSLToARGB(in) == colormodel_reference::HSLToARGB(in), in);
+    }
+    EXPECT_EQ(mismatches, 0u) << "first at 0x" << std::hex << first;
+}
+
+// The row forms against the one-pixel forms on every input, in rows whose lengths leave tails of
+// every size, and in place.
+TEST(ColorModels, RowFormsMatchTheOnePixelFormsEverywhere) {
+    using Row = void (*)(const u32*, u32*, int);
+    using One = u32 (*)(u32);
+    const struct {
+        Row row;
+        One one;
+        const char* name;
+    } forms[] = {{ARGBToHSVRow, ARGBToHSV, "ARGBToHSV"},
+                 {HSVToARGBRow, HSVToARGB, "HSVToARGB"},
+                 {ARGBToHSLRow, ARGBToHSL, "ARGBToHSL"},
+                 {HSLToARGBRow, HSLToARGB, "HSLToARGB"}};
+    const u32 alphas[] = {0xFF000000u, 0x00000000u, 0x80000000u, 0x01000000u};
+    std::vector<u32> in(1u << 24), out(in.size());
+    for (u32 v = 0; v < in.size(); v++) in[v] = alphas[(v >> 3) & 3] | v;
+    for (const auto& f : forms) {
+        // Rows of 1 to 23 pixels one after another.
+        for (size_t at = 0, len = 1; at < in.size(); at += len, len = len % 23 + 1)
+            f.row(in.data() + at, out.data() + at, int(std::min(len, in.size() - at)));
+        u32 mismatches = 0, first = 0;
+        for (size_t v = 0; v < in.size(); v++)
+            if (out[v] != f.one(in[v]) && mismatches++ == 0) first = in[v];
+        EXPECT_EQ(mismatches, 0u) << f.name << " first at 0x" << std::hex << first;
+        std::vector<u32> same(in.begin(), in.begin() + 1000);
+        f.row(same.data(), same.data(), int(same.size()));
+        for (size_t v = 0; v < same.size(); v++) ASSERT_EQ(same[v], f.one(in[v])) << f.name << " in place";
     }
 }

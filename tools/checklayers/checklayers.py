@@ -49,9 +49,11 @@ LAYERS = [
     ("tools/texturegen",             None,               []),
     ("tools/screengen",              None,               []),
     ("tools/materialgen",            None,               []),
+    ("tools/framegen",               None,               []),
     ("tools/imagerecords",           None,               ["libs/imagecodec"]),
     ("tools/filterlook",             None,               ["libs/gfxlib"]),
     ("tools/enginectl",              None,               ["apps/mirvola/engine"]),
+    ("tools/filtergallery",          None,               ["apps/mirvola/engine"]),
     ("bench",                        None,               ["apps/mirvola/engine"]),
     ("fuzz",                         None,               ["libs/imagecodec"]),
 ]
@@ -64,7 +66,8 @@ TEST_LAYERS = [
 
 # Where quoted includes are looked up after the including file's own folder, as the build's include
 # paths give them.
-INCLUDE_ROOTS = ["libs", "libs/ext", "apps/mirvola", "resources/textures/include", "tools/enginectl"]
+INCLUDE_ROOTS = ["libs", "libs/ext", "apps/mirvola", "resources/textures/include", "tools/enginectl",
+                 "tools/filtergallery"]
 
 # Folders scanned; a folder named "fixtures" holds data, not code of the tree.
 SCANNED = ["libs", "apps", "resources", "tools", "bench", "fuzz", "tests"]

@@ -9,6 +9,7 @@
 #include "gfxlib/filters/blur/gaussblur.h"
 #include "gfxlib/filters/blur/subconv1d.h"
 #include "gfxlib/filters/channel/acid.h"
+#include "gfxlib/filters/channel/invert.h"
 #include "gfxlib/filters/channel/negative.h"
 #include "gfxlib/filters/channel/solarize.h"
 #include "gfxlib/filters/channel/threshold.h"
@@ -19,7 +20,19 @@
 #include "gfxlib/filters/colour/userposterizelightness.h"
 #include "gfxlib/filters/curve/contrastbrightness.h"
 #include "gfxlib/filters/curve/gamma.h"
+#include "gfxlib/filters/distort/pinch.h"
+#include "gfxlib/filters/distort/ripple.h"
+#include "gfxlib/filters/distort/supertwirl.h"
+#include "gfxlib/filters/distort/twirl.h"
+#include "gfxlib/filters/distort/vortex.h"
+#include "gfxlib/filters/distort/water.h"
+#include "gfxlib/filters/film/filmgrayscale.h"
+#include "gfxlib/filters/frame/frames.h"
 #include "gfxlib/filters/painting/bleed.h"
+#include "gfxlib/filters/painting/edgecircles2.h"
+#include "gfxlib/filters/painting/oilpainting.h"
+#include "gfxlib/filters/painting/painterly.h"
+#include "gfxlib/filters/painting/watercolor.h"
 #include "gfxlib/filters/rank/circlerank.h"
 #include "gfxlib/filters/rank/rankmax.h"
 #include "gfxlib/filters/rank/rankmin.h"
@@ -28,14 +41,26 @@
 #include "gfxlib/filters/region/pixelplot.h"
 #include "gfxlib/filters/region/usergather.h"
 #include "gfxlib/filters/region/userpixelplot.h"
+#include "gfxlib/filters/scatter/fuzzysmooth.h"
+#include "gfxlib/filters/scatter/splash.h"
 #include "gfxlib/filters/sharpen/unsharpmask.h"
+#include "gfxlib/filters/sketch/blurdetail.h"
+#include "gfxlib/filters/sketch/paperdrawing.h"
+#include "gfxlib/filters/sketch/sketchcombine.h"
+#include "gfxlib/filters/sketch/sketchdetail.h"
+#include "gfxlib/filters/sketch/sketchdetailline.h"
+#include "gfxlib/filters/sketch/sketchedge.h"
+#include "gfxlib/filters/sketch/userfinesketch.h"
 #include "gfxlib/filters/texture/applytexture.h"
 #include "gfxlib/filters/texture/canvas.h"
 #include "gfxlib/filters/texture/edgecircles.h"
 #include "gfxlib/filters/texture/screening.h"
 #include "gfxlib/filters/texture/twirlies.h"
+#include "gfxlib/filters/video/glow.h"
 #include "gfxlib/filters/video/glowboxes.h"
+#include "gfxlib/filters/video/horizontalbox.h"
 #include "gfxlib/filters/video/metalsurface.h"
+#include "gfxlib/filters/video/verticalbox.h"
 
 namespace {
 
@@ -57,12 +82,14 @@ const CatalogueFilter kRows[] = {
     Row<FilterThreshold>(),
     Row<FilterUserNegative>(),
     Row<FilterNegative>(),
+    Row<Soltera_Invert>(),
     // Colour mapping.
     Row<FilterColorBoost>(),
     Row<FilterColorize>(),
     Row<FilterDuoTone>(),
     Row<FilterUserPosterizeLightness>(),
     Row<FilterPosterizeLightness>(),
+    Row<Mer_FilmGrayscale>(),
     // Tone curves.
     Row<Mer_Gamma>(),
     Row<Mer_ContrastBrightness>(),
@@ -84,11 +111,39 @@ const CatalogueFilter kRows[] = {
     Row<Tal_Twirlies>(),
     // Painting.
     Row<Tal_Bleed>(),
-    // Old prints.
-    Row<FilterAge>(),
+    Row<Tal_EdgeCircles2>(),
+    Row<Tal_Aquarel>(),
+    Row<Tal_WaterColor>(),
+    Row<Tal_Painterly>(),
+    // Distortions.
+    Row<WaterFilter>(),
+    Row<PinchFilter>(),
+    Row<TwirlFilter>(),
+    Row<RippleFilter>(),
+    Row<TalvinTwirlFilter>(),
+    Row<CircleInversionsFilter>(),
+    // Scatter filters.
+    Row<FilterFuzzy>(),
+    Row<FilterFuzzyBlur>(),
     // Whole-picture effects.
+    Row<HorizontalGlowFilter>(),
+    Row<HorizontalBoxFilter>(),
+    Row<VerticalBoxFilter>(),
     Row<GlowBoxesFilter>(),
     Row<MetalSurfaceFilter>(),
+    // Frames.
+    Row<Mer_Frames>(),
+    // Sketches. The line convolutions of the detail blur are no rows: they run only with the kernel
+    // their network builds for them.
+    Row<FilterSketchEdge>(),
+    Row<FilterUserFineSketch>(),
+    Row<FilterSketchDetail>(),
+    Row<FilterSketchDetailLine>(),
+    Row<FilterBlurDetail>(),
+    Row<FilterSketchCombine>(),
+    Row<Mer_PaperDrawing>(),
+    // Old prints.
+    Row<FilterAge>(),
 };
 
 } // namespace

@@ -63,15 +63,15 @@ inline Picture FromImage(const KelImage& img) {
 }
 
 // One run of filter over rect (the whole picture when rect.w < 0); pixels outside rect keep the
-// value 0x5A5A5A5A so that stray writes show.
+// value 0x5A5A5A5A (or the fill given) so that stray writes show.
 inline Picture RunOnce(GfxFilter& filter, FilterRunHost& host, const Picture& in,
-                       IntRect rect = IntRect(0, 0, -1, -1)) {
+                       IntRect rect = IntRect(0, 0, -1, -1), u32 fill = 0x5A5A5A5Au) {
     if (rect.w < 0) rect = IntRect(0, 0, in.w, in.h);
     auto input = ToImage(in);
     KelImageAccessor inAccessor(input.get(), 0);
     host.inputs = {&inAccessor};
     KelImage output(u32(in.w), u32(in.h), u32(PF_ARGB32));
-    output.Fill(0x5A5A5A5Au);
+    output.Fill(fill);
     KelImageAccessor outAccessor(&output, 0);
     filter.Run(rect, in.w, in.h);
     filter.ProcessLines(&outAccessor);

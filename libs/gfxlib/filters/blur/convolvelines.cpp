@@ -3,6 +3,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define MIRELLE_CONVOLVE_AVX 1
+#endif
 
 namespace {
 
@@ -25,6 +29,118 @@ inline void StoreBytes4(__m128d lo, __m128d hi, const __m128d gain, u8* out) {
 
 #endif
 
+#if defined(MIRELLE_CONVOLVE_AVX)
+// Four lanes of doubles where the processor has them, chosen at run time. Each lane still adds its
+// taps one after another in kernel order, multiply then add (no fused form), so the bytes are those of
+// the two-lane and plain forms.
+bool HaveAvx() {
+    static const bool have = __builtin_cpu_supports("avx");
+    return have;
+}
+
+__attribute__((target("avx"))) inline __m128i ToInts(__m256d s, __m256d gain) {
+    return _mm256_cvttpd_epi32(_mm256_mul_pd(s, gain));
+}
+
+// Sixteen bytes from four sums of four, clamped as the byte conversion does.
+__attribute__((target("avx"))) inline void StoreBytes16(__m256d s0, __m256d s1, __m256d s2, __m256d s3,
+                                                        __m256d gain, u8* out) {
+    const __m128i a = _mm_packs_epi32(ToInts(s0, gain), ToInts(s1, gain));
+    const __m128i b = _mm_packs_epi32(ToInts(s2, gain), ToInts(s3, gain));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(a, b));
+}
+
+// Four pixels at a time; returns how many pixels it did.
+__attribute__((target("avx"))) int ConvolveLineAvx(const double* scratch, int w, const double* kernel, int n,
+                                                   double bias, u8* out) {
+    const __m256d gain = _mm256_set1_pd(kConvolutionGain), b = _mm256_set1_pd(bias);
+    int i = 0;
+    for (; i + 4 <= w; i += 4) {
+        __m256d s0 = b, s1 = b, s2 = b, s3 = b;
+        const double* p = scratch + size_t(i) * 4;
+        for (int k = 0; k < n; k++, p += 4) {
+            const __m256d kk = _mm256_broadcast_sd(kernel + k);
+            s0 = _mm256_add_pd(s0, _mm256_mul_pd(_mm256_loadu_pd(p), kk));
+            s1 = _mm256_add_pd(s1, _mm256_mul_pd(_mm256_loadu_pd(p + 4), kk));
+            s2 = _mm256_add_pd(s2, _mm256_mul_pd(_mm256_loadu_pd(p + 8), kk));
+            s3 = _mm256_add_pd(s3, _mm256_mul_pd(_mm256_loadu_pd(p + 12), kk));
+        }
+        StoreBytes16(s0, s1, s2, s3, gain, out + size_t(i) * 4);
+    }
+    return i;
+}
+
+// Sixteen bytes at a time; returns how many bytes it did.
+__attribute__((target("avx"))) int ConvolveColumnsAvx(const u8* const* lines, int n, int count,
+                                                      const double* kernel, double bias, u8* out) {
+    const __m256d gain = _mm256_set1_pd(kConvolutionGain), b = _mm256_set1_pd(bias);
+    int j = 0;
+    for (; j + 16 <= count; j += 16) {
+        __m256d s0 = b, s1 = b, s2 = b, s3 = b;
+        for (int k = 0; k < n; k++) {
+            const __m256d kk = _mm256_broadcast_sd(kernel + k);
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lines[k] + j));
+            s0 = _mm256_add_pd(s0, _mm256_mul_pd(_mm256_cvtepi32_pd(_mm_cvtepu8_epi32(v)), kk));
+            s1 = _mm256_add_pd(
+                s1, _mm256_mul_pd(_mm256_cvtepi32_pd(_mm_cvtepu8_epi32(_mm_srli_si128(v, 4))), kk));
+            s2 = _mm256_add_pd(
+                s2, _mm256_mul_pd(_mm256_cvtepi32_pd(_mm_cvtepu8_epi32(_mm_srli_si128(v, 8))), kk));
+            s3 = _mm256_add_pd(
+                s3, _mm256_mul_pd(_mm256_cvtepi32_pd(_mm_cvtepu8_epi32(_mm_srli_si128(v, 12))), kk));
+        }
+        StoreBytes16(s0, s1, s2, s3, gain, out + j);
+    }
+    return j;
+}
+
+// The unrounded forms, four lanes at a time; each returns how many bytes or pixels it did.
+__attribute__((target("avx"))) int SumColumnsAvx(const u8* const* lines, int n, int count,
+                                                 const double* kernel, double* out) {
+    int j = 0;
+    for (; j + 16 <= count; j += 16) {
+        __m256d s0 = _mm256_setzero_pd(), s1 = s0, s2 = s0, s3 = s0;
+        for (int k = 0; k < n; k++) {
+            const __m256d kk = _mm256_broadcast_sd(kernel + k);
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lines[k] + j));
+            s0 = _mm256_add_pd(s0, _mm256_mul_pd(_mm256_cvtepi32_pd(_mm_cvtepu8_epi32(v)), kk));
+            s1 = _mm256_add_pd(
+                s1, _mm256_mul_pd(_mm256_cvtepi32_pd(_mm_cvtepu8_epi32(_mm_srli_si128(v, 4))), kk));
+            s2 = _mm256_add_pd(
+                s2, _mm256_mul_pd(_mm256_cvtepi32_pd(_mm_cvtepu8_epi32(_mm_srli_si128(v, 8))), kk));
+            s3 = _mm256_add_pd(
+                s3, _mm256_mul_pd(_mm256_cvtepi32_pd(_mm_cvtepu8_epi32(_mm_srli_si128(v, 12))), kk));
+        }
+        _mm256_storeu_pd(out + j, s0);
+        _mm256_storeu_pd(out + j + 4, s1);
+        _mm256_storeu_pd(out + j + 8, s2);
+        _mm256_storeu_pd(out + j + 12, s3);
+    }
+    return j;
+}
+
+__attribute__((target("avx"))) int SumAlongLineAvx(const double* in, int w, const double* kernel, int n,
+                                                   double* out) {
+    int i = 0;
+    for (; i + 4 <= w; i += 4) {
+        __m256d s0 = _mm256_setzero_pd(), s1 = s0, s2 = s0, s3 = s0;
+        const double* p = in + size_t(i) * 4;
+        for (int k = 0; k < n; k++, p += 4) {
+            const __m256d kk = _mm256_broadcast_sd(kernel + k);
+            s0 = _mm256_add_pd(s0, _mm256_mul_pd(_mm256_loadu_pd(p), kk));
+            s1 = _mm256_add_pd(s1, _mm256_mul_pd(_mm256_loadu_pd(p + 4), kk));
+            s2 = _mm256_add_pd(s2, _mm256_mul_pd(_mm256_loadu_pd(p + 8), kk));
+            s3 = _mm256_add_pd(s3, _mm256_mul_pd(_mm256_loadu_pd(p + 12), kk));
+        }
+        double* o = out + size_t(i) * 4;
+        _mm256_storeu_pd(o, s0);
+        _mm256_storeu_pd(o + 4, s1);
+        _mm256_storeu_pd(o + 8, s2);
+        _mm256_storeu_pd(o + 12, s3);
+    }
+    return i;
+}
+#endif
+
 } // namespace
 
 void ConvolveLine(const u8* src, int w, const double* kernel, int n, double bias, double* scratch, u8* out) {
@@ -32,6 +148,9 @@ void ConvolveLine(const u8* src, int w, const double* kernel, int n, double bias
     const int count = (w + n - 1) * 4;
     for (int j = 0; j < count; j++) scratch[j] = src[j];
     int i = 0;
+#if defined(MIRELLE_CONVOLVE_AVX)
+    if (HaveAvx()) i = ConvolveLineAvx(scratch, w, kernel, n, bias, out);
+#endif
 #if defined(__SSE2__)
     // Two pixels at a time: four independent sums of two channels each.
     const __m128d gain = _mm_set1_pd(kConvolutionGain), b = _mm_set1_pd(bias);
@@ -61,6 +180,9 @@ void ConvolveColumns(const u8* const* lines, int n, int w, const double* kernel,
     if (w <= 0 || n <= 0) return;
     const int count = w * 4;
     int j = 0;
+#if defined(MIRELLE_CONVOLVE_AVX)
+    if (HaveAvx()) j = ConvolveColumnsAvx(lines, n, count, kernel, bias, out);
+#endif
 #if defined(__SSE2__)
     // Eight bytes at a time, four sums of two bytes each kept in registers over all the lines.
     const __m128d gain = _mm_set1_pd(kConvolutionGain), b = _mm_set1_pd(bias);
@@ -91,6 +213,9 @@ void ConvolveColumns(const u8* const* lines, int n, int w, const double* kernel,
 
 void SumColumns(const u8* const* lines, int n, int count, const double* kernel, double* out) {
     int j = 0;
+#if defined(MIRELLE_CONVOLVE_AVX)
+    if (HaveAvx()) j = SumColumnsAvx(lines, n, count, kernel, out);
+#endif
 #if defined(__SSE2__)
     const __m128i z = _mm_setzero_si128();
     for (; j + 8 <= count; j += 8) {
@@ -121,6 +246,9 @@ void SumColumns(const u8* const* lines, int n, int count, const double* kernel, 
 
 void SumAlongLine(const double* in, int w, const double* kernel, int n, double* out) {
     int i = 0;
+#if defined(MIRELLE_CONVOLVE_AVX)
+    if (HaveAvx()) i = SumAlongLineAvx(in, w, kernel, n, out);
+#endif
 #if defined(__SSE2__)
     for (; i + 2 <= w; i += 2) {
         __m128d s0 = _mm_setzero_pd(), s1 = s0, s2 = s0, s3 = s0;

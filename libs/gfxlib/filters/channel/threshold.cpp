@@ -2,6 +2,7 @@
 
 #include "gfxlib/blend.h"
 #include "gfxlib/filterdescription.h"
+#include "gfxlib/filters/common/channelsum.h"
 
 // clang-format off
 const char FilterThreshold::FilterDescriptionText[] =
@@ -44,8 +45,5 @@ void FilterThreshold::Start() {
 }
 
 void FilterThreshold::MapRow(const u32* in, u32* out, int w) {
-    for (int i = 0; i < w; i++) {
-        const u32 p = in[i];
-        out[i] = table_[((p >> 16) & 255) + ((p >> 8) & 255) + (p & 255)];
-    }
+    MapChannelSumRow(table_, in, out, w);
 }

@@ -2,7 +2,7 @@
 
 #include "gfxlib/filterdescription.h"
 #include "gfxlib/filters/common/filtercheck.h"
-#include "image/colormodels.h"
+#include "image/colormodelrows.h"
 
 #include <cmath>
 
@@ -42,8 +42,8 @@ void FilterColorBoost::GetLine(int x, int y, int w, ImageAccessor* out) {
 }
 
 void FilterColorBoost::MapRow(const u32* in, u32* out, int w) {
-    for (int i = 0; i < w; i++) {
-        const u32 h = ARGBToHSL(in[i]);
-        out[i] = HSLToARGB((h & 0xFFFF00FFu) | table_[(h >> 8) & 255]);
-    }
+    // Through the HSL form in the output row itself, a row at a time.
+    ARGBToHSLRow(in, out, w);
+    for (int i = 0; i < w; i++) out[i] = (out[i] & 0xFFFF00FFu) | table_[(out[i] >> 8) & 255];
+    HSLToARGBRow(out, out, w);
 }

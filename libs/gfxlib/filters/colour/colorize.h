@@ -4,6 +4,8 @@
 
 #include "gfxlib/filters/common/pointfilter.h"
 
+#include <vector>
+
 class FilterColorize : public PointFilter {
 public:
     static const char FilterDescriptionText[];
@@ -19,4 +21,6 @@ private:
     u32 pureness_ = 0;  // 0 .. 256
     u32 hue_ = 0, saturation_ = 0;
     u32 valueScale_ = 0; // 0, or 16 .. 256
+    // Of this run: the mixed tint for saturation x 256 + value.
+    std::vector<u32> mix_;
 };

@@ -1,7 +1,7 @@
 #include "gfxlib/filters/colour/posterizelightness.h"
 
 #include "gfxlib/filterdescription.h"
-#include "image/colormodels.h"
+#include "image/colormodelrows.h"
 
 // clang-format off
 const char FilterPosterizeLightness::FilterDescriptionText[] =
@@ -24,8 +24,8 @@ void FilterPosterizeLightness::Start() {
 }
 
 void FilterPosterizeLightness::MapRow(const u32* in, u32* out, int w) {
-    for (int i = 0; i < w; i++) {
-        const u32 h = ARGBToHSV(in[i]);
-        out[i] = HSVToARGB((h & 0xFFFFFF00u) | table_[h & 255]);
-    }
+    // Through the HSV form in the output row itself, a row at a time.
+    ARGBToHSVRow(in, out, w);
+    for (int i = 0; i < w; i++) out[i] = (out[i] & 0xFFFFFF00u) | table_[out[i] & 255];
+    HSVToARGBRow(out, out, w);
 }

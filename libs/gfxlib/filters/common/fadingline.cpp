@@ -1,5 +1,6 @@
 #include "gfxlib/filters/common/fadingline.h"
 
+#include "gfxlib/filters/common/sourcealphapixel.h"
 #include "image/drawmode.h"
 #include "image/kelimage.h"
 #include "image/pixelformats.h"
@@ -9,23 +10,6 @@
 namespace {
 
 constexpr DrawMode kLineMode = DM_SRC_ALPHA | DM_ANTIALIAS;
-
-// KelImage::DrawPixel with kLineMode on an ARGB32 image, without its mode decoding: strokes put
-// billions of pixels.
-inline void PutBlended(u8* pixels, i64 stride, u32 width, u32 height, i64 x, i64 y, u32 argb) {
-    if (u64(x) >= width || u64(y) >= height) return;
-    const u32 a = argb >> 24;
-    if (a == 0) return;
-    u32* p = reinterpret_cast<u32*>(pixels + y * stride) + x;
-    const u32 put = a + 1, keep = 256 - put;
-    const u32 old = *p;
-    if (keep == 0) {
-        *p = argb;
-        return;
-    }
-    *p = ((((old & 0xFF00FF) * keep + (argb & 0xFF00FF) * put) >> 8) & 0xFF00FF) +
-         ((((old & 0xFF00FF00) >> 8) * keep + ((argb & 0xFF00FF00) >> 8) * put) & 0xFF00FF00);
-}
 
 // The top byte of weight * (A << 8), weight in 0 .. 65536: A scaled by weight / 65536, rounded down.
 inline u32 WeightedAlpha(u32 weight, u32 a) {
@@ -69,8 +53,8 @@ void DrawFadingLine(KelImage& image, double x1, double y1, double x2, double y2,
         const i64 px = x >> 16, py = y >> 16;
         const i64 nx = alongX ? px : px + 1, ny = alongX ? py + 1 : py;
         if (direct) {
-            PutBlended(pixels, stride, width, height, px, py, on);
-            PutBlended(pixels, stride, width, height, nx, ny, beside);
+            PutSourceAlpha(pixels, stride, width, height, px, py, on);
+            PutSourceAlpha(pixels, stride, width, height, nx, ny, beside);
         } else {
             if (px >= INT32_MIN && px <= INT32_MAX && py >= INT32_MIN && py <= INT32_MAX)
                 image.DrawPixel(i32(px), i32(py), on, kLineMode);

@@ -90,21 +90,39 @@ void RankLine::ByExtreme(const RankShape& shape, bool largest, const u8* const* 
         ExtremeLine<false>(shape, lines, w, out, scratch_);
 }
 
-void RankLine::ByHistogram(const RankShape& shape, int rank, const u8* const* lines, int w, u8* out) {
-    // Per byte of the pixel: counts of each value, the current answer v and how many values lie
-    // below it. Neighbouring pixels differ little, so v moves only a few steps per pixel.
-    u32 hist[4][256];
+namespace {
+
+// True when byte `ch` of every pixel under the shape, for all w outputs, holds one value (opaque
+// alpha, a grey picture's equal bytes): its rank is that value and needs no histogram.
+bool ByteIsConstant(const RankShape& shape, const u8* const* lines, int w, int ch, u8* value) {
+    const u8 c = lines[shape.runs[0].row][size_t(shape.runs[0].first) * 4 + size_t(ch)];
+    for (const RankShape::Run& run : shape.runs) {
+        const u8* p = lines[run.row] + size_t(run.first) * 4 + size_t(ch);
+        const u8* end = lines[run.row] + size_t(run.last + w) * 4;
+        for (; p < end; p += 4)
+            if (*p != c) return false;
+    }
+    *value = c;
+    return true;
+}
+
+// The histogram rank of the first kBytes bytes of each pixel. Per byte: counts of each value, the
+// current answer and how many values lie below it. Neighbouring pixels differ little, so the answer
+// moves only a few steps per pixel.
+template <int kBytes>
+void SlideRank(const RankShape& shape, int rank, const u8* const* lines, int w, u8* out) {
+    u32 hist[kBytes][256];
     std::memset(hist, 0, sizeof hist);
     for (const RankShape::Run& run : shape.runs) {
         const u8* p = lines[run.row] + size_t(run.first) * 4;
         for (int c = run.first; c <= run.last; c++, p += 4)
-            for (int ch = 0; ch < 4; ch++) hist[ch][p[ch]]++;
+            for (int ch = 0; ch < kBytes; ch++) hist[ch][p[ch]]++;
     }
-    int v[4] = {0, 0, 0, 0};
-    u32 below[4] = {0, 0, 0, 0};
+    int v[kBytes] = {};
+    u32 below[kBytes] = {};
     const u32 r = u32(rank);
     for (int i = 0;; i++) {
-        for (int ch = 0; ch < 4; ch++) {
+        for (int ch = 0; ch < kBytes; ch++) {
             const u32* h = hist[ch];
             int x = v[ch];
             u32 b = below[ch];
@@ -115,20 +133,49 @@ void RankLine::ByHistogram(const RankShape& shape, int rank, const u8* const* li
             out[size_t(i) * 4 + size_t(ch)] = u8(x);
         }
         if (i + 1 >= w) break;
-        // Slide by one pixel: each run loses its first pixel and gains the one after its last. One
-        // byte at a time, so that the answer and its count stay in registers.
-        for (int ch = 0; ch < 4; ch++) {
-            u32* h = hist[ch];
-            const int x = v[ch];
-            u32 b = below[ch];
-            for (const RankShape::Run& run : shape.runs) {
-                const u8* line = lines[run.row] + ch;
-                const int a = line[size_t(run.first + i) * 4], e = line[size_t(run.last + i + 1) * 4];
-                h[a]--;
-                h[e]++;
-                b += u32(e < x) - u32(a < x);
+        // Slide by one pixel: each run loses its first pixel and gains the one after its last. The
+        // bytes go side by side: their histograms are apart, so their chains of read-modify-writes
+        // overlap instead of waiting on each other through memory.
+        const size_t lead = size_t(i) * 4, trail = size_t(i + 1) * 4;
+        const int x0 = v[0], x1 = v[1], x2 = v[2], x3 = v[kBytes - 1];
+        u32 b0 = below[0], b1 = below[1], b2 = below[2], b3 = below[kBytes - 1];
+        for (const RankShape::Run& run : shape.runs) {
+            const u8* line = lines[run.row];
+            const u8* pa = line + size_t(run.first) * 4 + lead;
+            const u8* pe = line + size_t(run.last) * 4 + trail;
+            const int a0 = pa[0], a1 = pa[1], a2 = pa[2];
+            const int e0 = pe[0], e1 = pe[1], e2 = pe[2];
+            hist[0][a0]--;
+            hist[1][a1]--;
+            hist[2][a2]--;
+            hist[0][e0]++;
+            hist[1][e1]++;
+            hist[2][e2]++;
+            b0 += u32(e0 < x0) - u32(a0 < x0);
+            b1 += u32(e1 < x1) - u32(a1 < x1);
+            b2 += u32(e2 < x2) - u32(a2 < x2);
+            if constexpr (kBytes == 4) {
+                const int a3 = pa[3], e3 = pe[3];
+                hist[kBytes - 1][a3]--;
+                hist[kBytes - 1][e3]++;
+                b3 += u32(e3 < x3) - u32(a3 < x3);
             }
-            below[ch] = b;
         }
+        below[0] = b0;
+        below[1] = b1;
+        below[2] = b2;
+        if constexpr (kBytes == 4) below[kBytes - 1] = b3;
+    }
+}
+
+} // namespace
+
+void RankLine::ByHistogram(const RankShape& shape, int rank, const u8* const* lines, int w, u8* out) {
+    u8 top = 0;
+    if (ByteIsConstant(shape, lines, w, 3, &top)) {
+        SlideRank<3>(shape, rank, lines, w, out);
+        for (int i = 0; i < w; i++) out[size_t(i) * 4 + 3] = top;
+    } else {
+        SlideRank<4>(shape, rank, lines, w, out);
     }
 }

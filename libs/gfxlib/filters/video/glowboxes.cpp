@@ -2,7 +2,7 @@
 
 #include "builtinpatterns.h"
 #include "gfxlib/filterdescription.h"
-#include "gfxlib/filters/video/videoboxblur.h"
+#include "gfxlib/filters/video/boxblur.h"
 #include "image/random.h"
 
 #include <algorithm>
@@ -19,6 +19,9 @@ const char GlowBoxesFilter::FilterDescriptionText[] =
 // clang-format on
 
 namespace {
+
+// The column pass stops to report and to ask whether to go on every this many columns.
+constexpr int kColumnBlock = 8;
 
 int Limit(int v, int lo, int hi) {
     return v < lo ? lo : (v > hi ? hi : v);
@@ -53,9 +56,9 @@ void GlowBoxesFilter::Init() {
 void GlowBoxesFilter::RenderEffect(const EffectFrame* src, EffectFrame* dst, float time, float length) {
     if (!params || !material_ || jitter_.size() != kJitterSize) return CopyFrame(src, dst);
     const int w = dst->width, h = dst->height;
-    const int radius = params->GetIntByName("radius", 0);
-    const int k = 2 * params->GetIntByName("diffusion", 0) + 1;
-    const u32 b = u32(params->GetIntByName("brightness", 0) * 256 / 100);
+    const int radius = ReadInt("radius");
+    const int k = 2 * ReadInt("diffusion") + 1;
+    const u32 b = u32(ReadInt("brightness") * 256 / 100);
     const float gain = float((b / 400.0 + 1.0) * 0.004);
 
     KelImage frame(dst->pixels, u32(w), u32(h), PF_RGB32, dst->stride);
@@ -69,7 +72,7 @@ void GlowBoxesFilter::RenderEffect(const EffectFrame* src, EffectFrame* dst, flo
     // Sprites along every step-th row, each row jittered up or down by up to the radius.
     const int step = std::max(int(radius * 0.78), 1);
     for (int y = 0; y < h; y += step) {
-        Progress(y * 0.4 / h, 0);
+        ReportProgress(float(y * 0.4 / h), 0);
         if (Cancelled()) return;
         u32 j = r.Next(kJitterSize);
         for (int x = 0; x < w;) {
@@ -89,20 +92,20 @@ void GlowBoxesFilter::RenderEffect(const EffectFrame* src, EffectFrame* dst, flo
         }
     }
 
-    // Every eighth column: the columns of one block are blurred together.
+    // The columns of one block are blurred together.
     const ptrdiff_t words = dst->stride / 4;
-    for (int x = 0; x < w; x += kBoxBlurMaxColumns) {
-        Progress(x * 0.3 / w + 0.4, 0);
+    for (int x = 0; x < w; x += kColumnBlock) {
+        ReportProgress(float(x * 0.3 / w + 0.4), 0);
         if (Cancelled()) return;
-        const int columns = w - x < kBoxBlurMaxColumns ? w - x : kBoxBlurMaxColumns;
-        BoxBlurColumnsInPlace(dst->Row(0) + x, words, columns, h, k, column_);
+        const int columns = w - x < kColumnBlock ? w - x : kColumnBlock;
+        videofx::BoxBlurColumnsInPlace(dst->Row(0) + x, words, columns, h, k, column_);
     }
 
     line_.resize(size_t(w));
     for (int y = 0; y < h; y++) {
-        Progress(y * 0.3 / h + 0.7, y);
+        ReportProgress(float(y * 0.3 / h + 0.7), y);
         if (Cancelled()) return;
-        BoxBlurLine(dst->Row(y), line_.data(), w, k);
+        videofx::BoxBlurLine(dst->Row(y), line_.data(), w, k);
         AddScaled(src->Row(y), line_.data(), dst->Row(y), w, b);
     }
 }

@@ -34,7 +34,7 @@ void MetalSurfaceFilter::RenderEffect(const EffectFrame* src, EffectFrame* dst, 
     (void)time;
     (void)length;
     if (!params || heights_.empty()) return CopyFrame(src, dst);
-    const int d = int(GetSizeFactor(dst) * params->GetIntByName("corrosion", 0) * 0.9);
+    const int d = int(GetFrameSizeFactor(dst) * ReadInt("corrosion") * 0.9);
     const int w = dst->width, h = dst->height;
     // Column strips, each first copied into a block of short rows: the shifted reads of a strip
     // then fall on a few dozen memory pages and stay in the caches, where reads across whole rows
@@ -44,7 +44,7 @@ void MetalSurfaceFilter::RenderEffect(const EffectFrame* src, EffectFrame* dst, 
     int shifts[256];
     for (int m = 0; m < 256; m++) shifts[m] = ((m - 128) * d) >> 7;
     for (int x0 = 0; x0 < w; x0 += kStrip) {
-        Progress(double(x0) / w, 0);
+        ReportProgress(float(double(x0) / w), 0);
         if (Cancelled()) return;
         const int sw = x0 + kStrip < w ? kStrip : w - x0;
         for (int y = 0; y < h; y++) std::memcpy(&strip_[size_t(y) * sw], src->Row(y) + x0, size_t(sw) * 4);

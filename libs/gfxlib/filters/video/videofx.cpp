@@ -1,93 +1,128 @@
 #include "gfxlib/filters/video/videofx.h"
 
 #include "gfxlib/accessor.h"
-#include "gfxlib/accessorkelimage.h"
+#include "gfxlib/filterparams.h"
+#include "image/memory.h"
 
 #include <cmath>
-#include <cstring>
+#include <cstdint>
+
+namespace {
+
+EffectFrame FrameOf(KelImage& image) {
+    return {image.Row(0), i32(image.width), i32(image.height), image.stride};
+}
+
+} // namespace
+
+VideoFX_EffectBase::~VideoFX_EffectBase() = default;
 
 void VideoFX_EffectBase::Init() {
-    if (host) params = host->params;
+    params = host ? host->params : nullptr;
     GfxFilter::Init();
 }
 
 void VideoFX_EffectBase::GetInputRect(IntRect* inputRect, int input) {
-    if (ImageAccessor* in = GetInput(input)) *inputRect = IntRect(0, 0, in->GetWidth(), in->GetHeight());
+    ImageAccessor* in = GetInput(input);
+    *inputRect = in ? IntRect(0, 0, in->GetWidth(), in->GetHeight()) : IntRect(0, 0, 0, 0);
 }
 
-double VideoFX_EffectBase::GetSizeFactor(const EffectFrame* frame) const {
-    if (!frame) return 1.0;
-    // The product is taken as a signed 32-bit number; pictures stay far below where it would wrap.
-    const i64 area = i64(frame->width) * frame->height;
-    return std::sqrt(double(i32(area))) * 0.0025;
-}
-
-EffectFrame VideoFX_EffectBase::FrameOf(KelImage& image) {
-    return EffectFrame{image.pixels, i32(image.width), i32(image.height), image.stride};
+double VideoFX_EffectBase::GetFrameSizeFactor(const EffectFrame* frame) const {
+    // Pictures hold at most 2^30 pixels, so the product of the sides never wraps.
+    const i64 area = i64(frame->width) * i64(frame->height);
+    return std::sqrt(double(area)) * 0.0025;
 }
 
 void VideoFX_EffectBase::CopyFrame(const EffectFrame* src, EffectFrame* dst) {
     const int w = src->width < dst->width ? src->width : dst->width;
     const int h = src->height < dst->height ? src->height : dst->height;
-    for (int y = 0; y < h; y++) std::memcpy(dst->Row(y), src->Row(y), size_t(w) * 4);
+    for (int y = 0; y < h; y++) MemCopy(dst->Row(y), src->Row(y), size_t(w) * 4);
 }
 
-bool VideoFX_Filter::AttachInputRows(ImageAccessor* in, int w, int h) {
-    auto* accessor = dynamic_cast<KelImageAccessor*>(in);
-    KelImage* image = accessor ? accessor->GetImage() : nullptr;
-    if (!image || image->width != u32(w) || image->height != u32(h) || image->BitsPerPixel() != 32 ||
-        accessor->GetWindow() != IntRect(0, 0, w, h))
+int VideoFX_EffectBase::ReadInt(const char* name) const {
+    return params ? params->GetIntByName(name, 0) : 0;
+}
+
+bool VideoFX_EffectBase::Cancelled() const {
+    return host && host->MustCancel();
+}
+
+void VideoFX_EffectBase::ReportProgress(float fraction, int line) const {
+    if (host) host->Progress(fraction, line);
+}
+
+void VideoFX_Filter::Start() {
+    rendered_ = ready_ = false;
+}
+
+void VideoFX_Filter::End() {
+    FreeFrames();
+    rendered_ = ready_ = false;
+}
+
+void VideoFX_Filter::FreeFrames() {
+    source.Free();
+    destination.Free();
+    sourceMemory_.Free();
+    destinationMemory_.Free();
+}
+
+bool VideoFX_Filter::AllocateFrames(int w, int h) {
+    const i64 stride = KelImage::DefaultStride(u32(w), PF_RGB32);
+    if (stride <= 0 || stride > INT32_MAX || u64(w) * u64(h) > KelImage::kMaxPixels) return false;
+    const size_t bytes = size_t(stride) * size_t(h);
+    if (!sourceMemory_.Allocate(bytes) || !destinationMemory_.Allocate(bytes)) {
+        FreeFrames();
         return false;
-    // Only when the accessor hands out the image's rows themselves, unconverted.
-    for (int y = 0; y < h; y++)
-        if (in->GetLinePtr(0, y, w, this) != image->Row(y)) return false;
-    source.Attach(image->pixels, u32(w), u32(h), PF_RGB32, image->stride);
+    }
+    source.Attach(sourceMemory_.Data(), u32(w), u32(h), PF_RGB32, i32(stride));
+    destination.Attach(destinationMemory_.Data(), u32(w), u32(h), PF_RGB32, i32(stride));
     return true;
 }
 
-void VideoFX_Filter::Render(ImageAccessor* target) {
+bool VideoFX_Filter::RenderFrames() {
     ImageAccessor* in = GetInput(0);
-    if (!in) return;
+    if (!in) return false;
     const int w = in->GetWidth(), h = in->GetHeight();
-    if (w <= 0 || h <= 0 || rect.w <= 0 || rect.h <= 0) return;
-    // The whole picture rendered into this filter's own cache: the effect writes into the cache
-    // itself, which spares a picture-sized image and the copy out of it.
-    const bool direct = cacheImage && target == cacheAccessor && rect == IntRect(0, 0, w, h) &&
-                        cacheImage->width == u32(w) && cacheImage->height == u32(h) &&
-                        cacheImage->BitsPerPixel() == 32;
-    if (direct) {
-        destination.Attach(cacheImage->pixels, u32(w), u32(h), PF_RGB32, cacheImage->stride);
-    } else if (!destination.Create(u32(w), u32(h), PF_RGB32)) {
-        return;
+    if (w <= 0 || h <= 0) return false;
+    if (!AllocateFrames(w, h)) return false;
+    const size_t lineBytes = size_t(w) * 4;
+    for (int y = 0; y < h; y++) {
+        if (Cancelled()) return false;
+        // Each row is read once, so straight into the image rather than through a line cache.
+        in->GetLine(0, y, w, source.Row(y));
+        if (!overwritesDestination) MemCopy(destination.Row(y), source.Row(y), lineBytes);
     }
-    const size_t rowBytes = size_t(w) * 4;
-    bool copied = true;
-    if (AttachInputRows(in, w, h)) {
-        // Effects only read the source: the input image's own rows serve.
-        for (int y = 0; y < h && !overwritesDestination; y++)
-            std::memcpy(destination.Row(y), source.Row(y), rowBytes);
-        copied = !Cancelled();
-    } else if (source.Create(u32(w), u32(h), PF_RGB32)) {
-        for (int y = 0; y < h && copied; y++) {
-            const u8* line = Cancelled() ? nullptr : in->GetLinePtr(0, y, w, this);
-            copied = line != nullptr;
-            if (!copied) break;
-            std::memcpy(source.Row(y), line, rowBytes);
-            if (!overwritesDestination) std::memcpy(destination.Row(y), line, rowBytes);
-        }
-    } else {
-        copied = false;
+    EffectFrame src = FrameOf(source), dst = FrameOf(destination);
+    RenderEffect(&src, &dst, 1.0f, 2.0f);
+    // A destination the effect stopped filling holds whatever the memory held before.
+    return !(overwritesDestination && Cancelled());
+}
+
+void VideoFX_Filter::WriteRow(ImageAccessor* target, int x, int y, int w) {
+    const int width = i32(destination.width), height = i32(destination.height);
+    if (y < 0 || y >= height) return;
+    const int x0 = x < 0 ? 0 : x;
+    const int x1 = x + w > width ? width : x + w;
+    if (x1 > x0) target->WriteLine(x0, y, x1 - x0, destination.Row(y) + size_t(x0) * 4);
+}
+
+void VideoFX_Filter::GetLine(int x, int y, int w, ImageAccessor* out) {
+    // The effect reports its own progress.
+    lineProgress = false;
+    if (!rendered_) {
+        rendered_ = true;
+        ready_ = RenderFrames();
     }
-    if (copied) {
-        const EffectFrame src = FrameOf(source);
-        EffectFrame dst = FrameOf(destination);
-        RenderEffect(&src, &dst, 1.0f, 2.0f);
-        for (int j = 0; j < rect.h && !direct; j++) {
+    if (ready_ && w > 0) WriteRow(out, x, y, w);
+}
+
+void VideoFX_Filter::Render(ImageAccessor* target) {
+    if (RenderFrames()) {
+        for (int j = 0; j < rect.h; j++) {
             if (Cancelled()) break;
-            target->WriteLine(rect.x, rect.y + j, rect.w, destination.Row(rect.y + j) + size_t(rect.x) * 4);
+            WriteRow(target, rect.x, rect.y + j, rect.w);
         }
     }
-    // Only the result is kept between runs.
-    source.Free();
-    destination.Free();
+    FreeFrames();
 }

@@ -1,59 +1,77 @@
-// Whole-picture effects on plain pixel frames. An effect gets the whole source picture and a
-// destination of the same size and fills the destination in one call; VideoFX_Filter adapts that to
-// the pull model by copying the whole input into a source image, running the effect and handing out
-// the output rectangle.
+// Whole-picture effects behind the pull model: the effect sees the whole input as one plain frame
+// and fills a destination frame of the same size in one call. The adapter copies the input into a
+// source image, runs the effect once and serves the output rectangle from the destination.
 #pragma once
 
+#include "gfxlib/filters/video/framememory.h"
 #include "gfxlib/gfxfilter.h"
 #include "image/kelimage.h"
+#include "image/pixelformats.h"
 
-// A view of one of the two images: ARGB32 words, row 0 first.
+class FilterParams;
+
+// A view of one of the two images: ARGB32 words, row 0 first, rows stride bytes apart.
 struct EffectFrame {
     u8* pixels = nullptr;
     i32 width = 0;
     i32 height = 0;
-    i32 stride = 0; // bytes
+    i32 stride = 0;
 
-    u32* Row(i32 y) const { return reinterpret_cast<u32*>(pixels + i64(y) * stride); }
+    u32* Row(int y) const { return reinterpret_cast<u32*>(pixels + ptrdiff_t(y) * stride); }
 };
 
 class VideoFX_EffectBase : public GfxFilter {
 public:
     // The host's parameter set, from Init on.
     FilterParams* params = nullptr;
+    KelImage source{PF_RGB32};
+    KelImage destination{PF_RGB32};
+
+    ~VideoFX_EffectBase() override;
 
     void Init() override;
-    // The whole input, whatever the output rectangle.
+    // An effect may look at any pixel, so it always needs the whole input.
     void GetInputRect(IntRect* inputRect, int input) override;
 
-    using GfxFilter::GetSizeFactor;
-    // sqrt(width x height) x 0.0025 of the frame.
-    virtual double GetSizeFactor(const EffectFrame* frame) const;
-    // Fills dst from src; both are the size of the input.
+    // sqrt(width x height) x 0.0025 of the frame: 1.0 for 400 x 400. Named apart from the filter's
+    // own size factor, which takes an accessor, so that neither hides the other.
+    virtual double GetFrameSizeFactor(const EffectFrame* frame) const;
+    // Fills dst from src, both of the input's size.
     virtual void RenderEffect(const EffectFrame* src, EffectFrame* dst, float time, float length) = 0;
 
 protected:
     // Set by an effect that writes every destination pixel whatever it reads: the input is then
     // copied into the source image only, which spares a pass over the whole picture.
     bool overwritesDestination = false;
-    KelImage source{PF_RGB32};
-    KelImage destination{PF_RGB32};
 
-    bool Cancelled() const { return host && host->MustCancel(); }
-    void Progress(double fraction, int line = 0) const {
-        if (host) host->Progress(float(fraction), line);
-    }
-    // Frames over the two images.
-    static EffectFrame FrameOf(KelImage& image);
     // The source unchanged, for an effect that has nothing to draw with.
     static void CopyFrame(const EffectFrame* src, EffectFrame* dst);
+    // The parameter of that name, 0 without a host.
+    int ReadInt(const char* name) const;
+    // True when the host asks to stop.
+    bool Cancelled() const;
+    void ReportProgress(float fraction, int line) const;
 };
 
 class VideoFX_Filter : public VideoFX_EffectBase {
 public:
+    void Start() override;
+    // Renders the effect on the first line asked for, then hands out rows of the destination.
+    void GetLine(int x, int y, int w, ImageAccessor* out) override;
     void Render(ImageAccessor* target) override;
+    void End() override;
 
 private:
-    // Makes the source a view of the input image when the input's lines are that image's own rows.
-    bool AttachInputRows(ImageAccessor* in, int w, int h);
+    bool rendered_ = false;
+    bool ready_ = false;
+    // What the two images show while a run lasts.
+    FrameMemory sourceMemory_, destinationMemory_;
+
+    // Copies the input into both images and runs the effect; false without a picture, without
+    // memory, or when cancelled during the copy.
+    bool RenderFrames();
+    bool AllocateFrames(int w, int h);
+    void FreeFrames();
+    // Row y of the destination from x for w pixels, as far as it lies on the picture.
+    void WriteRow(ImageAccessor* target, int x, int y, int w);
 };

@@ -50,6 +50,29 @@ TEST(ConvolveLines, VectorFormsMatchThePlainSums) {
                     ASSERT_EQ(out[size_t(j)], PlainConvolvedByte(s))
                         << "columns n " << n << " w " << w << " byte " << j;
                 }
+
+                // The unrounded sums of the square kernels, down the same columns and then along them.
+                std::vector<double> columns(size_t(w + n - 1) * 4), sums(size_t(w) * 4);
+                std::vector<std::vector<u8>> wide(size_t(n), std::vector<u8>(columns.size()));
+                std::vector<const u8*> wideLines;
+                for (auto& r : wide) {
+                    for (u8& b : r) b = u8(rng());
+                    wideLines.push_back(r.data());
+                }
+                SumColumns(wideLines.data(), n, int(columns.size()), k.data(), columns.data());
+                for (size_t j = 0; j < columns.size(); j++) {
+                    double c = 0;
+                    for (int t = 0; t < n; t++) c += wide[size_t(t)][j] * k[size_t(t)];
+                    ASSERT_EQ(columns[j], c) << "column sums n " << n << " w " << w << " byte " << j;
+                }
+                SumAlongLine(columns.data(), w, k.data(), n, sums.data());
+                for (int i = 0; i < w; i++)
+                    for (int c = 0; c < 4; c++) {
+                        double t = 0;
+                        for (int m = 0; m < n; m++)
+                            t += columns[size_t(i + m) * 4 + size_t(c)] * k[size_t(m)];
+                        ASSERT_EQ(sums[size_t(i) * 4 + size_t(c)], t) << "line sums n " << n << " w " << w;
+                    }
             }
 }
 

@@ -98,7 +98,7 @@ TEST(PhotoTone, EveryPixelAsTheMixOfTwoTints) {
         const u32 hc = ARGBToHSV(c.colour);
         const u32 Hc = (hc >> 16) & 255, Sc = (hc >> 8) & 255, Vc = hc & 255;
         const u32 vc = Vc > 0 ? u32(std::sqrt(double(256 * Vc + Vc + 1))) : 0;
-        ExpectPointwise(t, [&](u32 p) {
+        const auto want = [&](u32 p) {
             const u32 h = ARGBToHSV(p);
             const u32 s = (h >> 8) & 255, v = ((h & 255) * vc) >> 8;
             const u32 a = HSVToARGB(Hc << 16 | (((s + 1) * Sc) >> 8) << 8 | v);
@@ -109,7 +109,17 @@ TEST(PhotoTone, EveryPixelAsTheMixOfTwoTints) {
                 out |= ((Byte(p, k) * (65536 - I) + m * I) >> 16) << (8 * k);
             }
             return out;
-        });
+        };
+        ExpectPointwise(t, want);
+        // Greys, black and white have no hue; random pictures seldom hold them.
+        Picture greys{256, 2, std::vector<u32>(512)};
+        for (u32 v = 0; v < 256; v++) {
+            greys.at(int(v), 0) = 0xFF000000u | v * 0x010101u;
+            greys.at(int(v), 1) = (v << 24) | (v & 0x0F) * 0x0F0F0Fu;
+        }
+        const Picture out = t.Run(greys);
+        for (size_t i = 0; i < greys.px.size(); i++)
+            ASSERT_EQ(out.px[i], want(greys.px[i])) << std::hex << "input " << greys.px[i];
     }
 }
 

@@ -112,9 +112,8 @@ TEST(Sparkle, CancelledRunStopsAndProgressRises) {
     FilterUnderTest<GlowBoxesFilter> c;
     c.host.cancelAfter = 90;
     const Picture out = c.Run(in);
-    // Cancelled in the column pass: only the first line is served, from the cleared render cache.
-    for (int y = 0; y < out.h; y++)
-        for (int x = 0; x < out.w; x++) ASSERT_EQ(out.at(x, y), y == 0 ? 0u : 0x5A5A5A5Au);
+    // Cancelled in the column pass: the half-made destination is not handed out.
+    for (u32 p : out.px) ASSERT_EQ(p, 0x5A5A5A5Au);
 }
 
 } // namespace

@@ -1,6 +1,8 @@
+#include "engine/filters/blendmodelist.h"
 #include "engine/filters/filtercatalog.h"
 #include "engine/filters/filterrun.h"
 #include "engine/presets/presets.h"
+#include "imagecodec/codecregistry.h"
 
 #include "../../../../support/filtertable.h"
 
@@ -65,6 +67,46 @@ bool SameBytes(const KelImage& a, const KelImage& b) {
     return true;
 }
 
+// A small picture with smooth fields, edges and fine noise, as a photograph has them.
+std::unique_ptr<KelImage> SmallPhoto(u32 w, u32 h) {
+    auto image = std::make_unique<KelImage>(w, h, PF_ARGB32);
+    u32 noise = 12345;
+    for (u32 y = 0; y < h; y++)
+        for (u32 x = 0; x < w; x++) {
+            noise = noise * 1103515245u + 12345u;
+            const u32 n = (noise >> 16) & 15;
+            const u32 r = x < w / 2 ? 40 + x * 2 : 200 - y, g = 60 + (x + y) % 120, b = y < h / 3 ? 220 : 90;
+            image->SetPixel(i32(x), i32(y), 0xFF000000u | (r + n) << 16 | (g + n) << 8 | (b - n));
+        }
+    return image;
+}
+
+// Every preset of every registered filter as the front end asks for it: its own row's parameter
+// text, work-on-result flag and blend mode, and a run with it that finishes and changes the picture.
+TEST(BuiltinFilters, EveryPresetIsServedFromItsRowAndRuns) {
+    // Filters with built-in pictures decode them as the program does.
+    RegisterAllCodecs();
+    FilterCatalog catalog;
+    auto photo = SmallPhoto(160, 120);
+    auto output = std::make_unique<KelImage>(160, 120, PF_ARGB32);
+    for (int nr = 0; nr < catalog.GetFilterCount(); nr++) {
+        const u32 id = u32(catalog.GetFilterId(nr));
+        const u32 stored = GetPresetCount(id);
+        for (u32 k = 0; k < stored; k++) {
+            const PresetRow* row = GetPresetRow(id, k);
+            ASSERT_NE(row, nullptr);
+            SCOPED_TRACE(std::string(catalog.GetFilterName(nr)) + " preset " + std::to_string(k));
+            EXPECT_STREQ(catalog.GetPresetParams(nr, int(k)), row->params);
+            EXPECT_EQ(catalog.GetPresetWorkOnResult(nr, int(k)), PresetWorksOnResult(*row));
+            EXPECT_EQ(catalog.GetPresetBlendMode(nr, int(k)), BlendRowForId(int(row->blendId)));
+            output->Fill(0);
+            ASSERT_FALSE(catalog.RunFilter(FilterSetting(i32(id), row->params), photo.get(), output.get(),
+                                           IntRect(0, 0, 160, 120)));
+            EXPECT_FALSE(SameBytes(*output, *photo));
+        }
+    }
+}
+
 TEST(BuiltinFilters, OriginalRunsAsAnExactCopy) {
     FilterCatalog catalog;
     auto source = Gradient(37, 23);
@@ -105,6 +147,24 @@ TEST(BuiltinFilters, CrystallizeGivesTheSameBytesWhetherRunOrServedFromTheCache)
     EXPECT_FALSE(SameBytes(*filtered, *first));
     ASSERT_FALSE(runner.FilterFull(fine, false, images));
     EXPECT_TRUE(SameBytes(*filtered, *first));
+}
+
+} // namespace
+
+namespace {
+
+TEST(BuiltinFilters, FramesShowsItsProportionsOnlyWithTheCustomFormat) {
+    FilterCatalog catalog;
+    const int nr = catalog.FindFilter(0x9250);
+    ASSERT_GE(nr, 0);
+    const auto proportionsState = [&](const char* params) {
+        const std::string text = catalog.GetGuiStatus(nr, params).Text();
+        const size_t at = text.find("Frame proportions|");
+        return at == std::string::npos ? std::string("absent") : text.substr(at + 18);
+    };
+    EXPECT_EQ(proportionsState(catalog.GetDefaultParams(nr)), "2");
+    EXPECT_EQ(proportionsState("Use custom format (for printing)=1"), "0");
+    EXPECT_EQ(proportionsState("Use custom format (for printing)=0\nFrame proportions=3\\|A"), "2");
 }
 
 } // namespace

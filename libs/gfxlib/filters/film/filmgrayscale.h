@@ -1,0 +1,18 @@
+// "Film black & white": grey as a chosen black-and-white film records colour. A grey pixel keeps its
+// brightness; a coloured one is lightened or darkened by the film's response to its hue, the more
+// the more saturated it is.
+#pragma once
+
+#include "gfxlib/gfxfilter.h"
+
+class Mer_FilmGrayscale : public GfxFilter {
+public:
+    static const char FilterDescriptionText[];
+    static GfxFilter* Factory(GfxFilterHost* host) { return CreateFilter<Mer_FilmGrayscale>(host); }
+
+    void GetLine(int x, int y, int w, ImageAccessor* out) override;
+};
+
+// The grey of n pixels through one film's response table (256 entries by hue); alpha is kept.
+// dst may be src.
+void FilmGrayLine(const u32* src, u32* dst, int n, const u32* response);

@@ -1,0 +1,13 @@
+// "Vertical blur": every column averaged over a window whose height grows with Strength and with
+// the picture's size.
+#pragma once
+
+#include "gfxlib/filters/video/videofx.h"
+
+class VerticalBoxFilter : public VideoFX_Filter {
+public:
+    static const char FilterDescriptionText[];
+    static GfxFilter* Factory(GfxFilterHost* host) { return CreateFilter<VerticalBoxFilter>(host); }
+
+    void RenderEffect(const EffectFrame* src, EffectFrame* dst, float time, float length) override;
+};
