@@ -93,11 +93,11 @@ TEST(VideoFx, EffectThatOverwritesTheDestinationGetsTheSourceAndHandsOutNothingW
                 ASSERT_EQ(out.at(x, y), inside ? ~in.at(x, y) : 0x5A5A5A5Au) << x << "," << y;
             }
     }
-    // Stopped inside the effect: the rows it never wrote would be whatever the memory held, so no
-    // row is handed out at all.
+    // Stopped inside the effect (one question before the lines, one per row copied): the rows it never
+    // wrote would be whatever the memory held, so none is handed out, not even the first one asked.
     FilterUnderTest<FullInvert> c;
-    c.host.cancelAfter = in.h;
-    const Picture out = c.Run(in);
+    c.host.cancelAfter = in.h + 1;
+    const Picture out = c.Run(in, IntRect(0, 20, 45, 10));
     for (u32 p : out.px) ASSERT_EQ(p, 0x5A5A5A5Au);
 }
 
