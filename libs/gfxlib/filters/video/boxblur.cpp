@@ -209,66 +209,58 @@ void BlurRowLanes(const u32* src, u32* dst, int n, int h) {
     for (; i < n; i++) edge(i);
 }
 
-// A band of B columns (B a multiple of 4), one row a step; the sums stay in memory. Every count must
-// be at most kMaxReciprocalCount.
-template <int B> void BlurBandLanes(const u32* src, u32* dst, int n, ptrdiff_t ss, ptrdiff_t ds, int h) {
-    alignas(16) __m128i s[B];
-    for (int c = 0; c < B; c++) s[c] = _mm_setzero_si128();
-    auto add = [&](const u32* row) {
-        for (int c = 0; c < B; c += 4) {
-            __m128i p[4];
-            Lanes::Of4(row + c, p);
-            for (int j = 0; j < 4; j++) s[c + j] = _mm_add_epi32(s[c + j], p[j]);
+// One row step of a band of `columns` columns (a multiple of 4): the outputs of the sums by m (or
+// the sums themselves when m is null), then the entering row added and the leaving row taken away,
+// where there is one.
+inline void BandStep(__m128i* s, int columns, u32* row, const __m128i* m, const u32* in, const u32* out) {
+    for (int c = 0; c < columns; c += 4) {
+        if (m)
+            Lanes::Store4(row + c, Quotient(s[c], *m), Quotient(s[c + 1], *m), Quotient(s[c + 2], *m),
+                          Quotient(s[c + 3], *m));
+        else
+            Lanes::Store4(row + c, s[c], s[c + 1], s[c + 2], s[c + 3]);
+        __m128i d[4];
+        if (in && out) {
+            Lanes::Differences(in + c, out + c, d);
+            for (int j = 0; j < 4; j++) s[c + j] = _mm_add_epi32(s[c + j], d[j]);
+        } else if (in) {
+            Lanes::Of4(in + c, d);
+            for (int j = 0; j < 4; j++) s[c + j] = _mm_add_epi32(s[c + j], d[j]);
+        } else if (out) {
+            Lanes::Of4(out + c, d);
+            for (int j = 0; j < 4; j++) s[c + j] = _mm_sub_epi32(s[c + j], d[j]);
         }
-    };
-    auto remove = [&](const u32* row) {
-        for (int c = 0; c < B; c += 4) {
-            __m128i p[4];
-            Lanes::Of4(row + c, p);
-            for (int j = 0; j < 4; j++) s[c + j] = _mm_sub_epi32(s[c + j], p[j]);
-        }
-    };
-    auto emit = [&](u32* row, u32 count) {
-        if (count == 1) {
-            for (int c = 0; c < B; c += 4) Lanes::Store4(row + c, s[c], s[c + 1], s[c + 2], s[c + 3]);
-            return;
-        }
-        const __m128i m = Multiplier(count);
-        for (int c = 0; c < B; c += 4)
-            Lanes::Store4(row + c, Quotient(s[c], m), Quotient(s[c + 1], m), Quotient(s[c + 2], m),
-                          Quotient(s[c + 3], m));
-    };
+    }
+}
+
+// A band of columns (a multiple of 4) walked down together, one row a step, with the sums in s
+// (one vector a column). Every count must be at most kMaxReciprocalCount.
+void BlurBandLanes(const u32* src, u32* dst, int columns, int n, ptrdiff_t ss, ptrdiff_t ds, int h,
+                   __m128i* s) {
+    for (int c = 0; c < columns; c++) s[c] = _mm_setzero_si128();
     const int first = std::min(h, n - 1);
-    for (int j = 0; j <= first; j++) add(src + j * ss);
+    for (int j = 0; j <= first; j++) {
+        for (int c = 0; c < columns; c += 4) {
+            __m128i p[4];
+            Lanes::Of4(src + j * ss + c, p);
+            for (int q = 0; q < 4; q++) s[c + q] = _mm_add_epi32(s[c + q], p[q]);
+        }
+    }
     u32 count = u32(first) + 1;
     auto edge = [&](int i) {
-        emit(dst + i * ds, count);
-        if (i + 1 + h < n) {
-            add(src + (i + 1 + h) * ss);
-            count++;
-        }
-        if (i - h + 1 >= 0) {
-            remove(src + (i - h + 1) * ss);
-            count--;
-        }
+        const u32* in = i + 1 + h < n ? src + (i + 1 + h) * ss : nullptr;
+        const u32* out = i - h + 1 >= 0 ? src + (i - h + 1) * ss : nullptr;
+        const __m128i m = Multiplier(count < 2 ? 2 : count);
+        BandStep(s, columns, dst + i * ds, count == 1 ? nullptr : &m, in, out);
+        count = count + (in != nullptr) - (out != nullptr);
     };
     int i = 0;
     const int fastBegin = std::min(h - 1, n), fastEnd = n - 1 - h;
     for (; i < fastBegin; i++) edge(i);
     if (i < fastEnd) {
         const __m128i m = Multiplier(2 * u32(h));
-        for (; i < fastEnd; i++) {
-            const u32* in = src + (i + 1 + h) * ss;
-            const u32* out = src + (i - h + 1) * ss;
-            u32* row = dst + i * ds;
-            for (int c = 0; c < B; c += 4) {
-                __m128i d[4];
-                Lanes::Differences(in + c, out + c, d);
-                Lanes::Store4(row + c, Quotient(s[c], m), Quotient(s[c + 1], m), Quotient(s[c + 2], m),
-                              Quotient(s[c + 3], m));
-                for (int j = 0; j < 4; j++) s[c + j] = _mm_add_epi32(s[c + j], d[j]);
-            }
-        }
+        for (; i < fastEnd; i++)
+            BandStep(s, columns, dst + i * ds, &m, src + (i + 1 + h) * ss, src + (i - h + 1) * ss);
     }
     for (; i < n; i++) edge(i);
 }
@@ -281,16 +273,9 @@ bool CountsFitReciprocals(int n, int h) {
 
 template <int B> void BlurBand(const u32* src, u32* dst, int n, ptrdiff_t ss, ptrdiff_t ds, int h) {
 #if defined(__SSE2__)
-    if (CountsFitReciprocals(n, h)) {
-        if constexpr (B % 4 == 0) {
-            BlurBandLanes<B>(src, dst, n, ss, ds, h);
-            return;
-        } else {
-            if (B == 1 && ss == 1 && ds == 1) {
-                BlurRowLanes(src, dst, n, h);
-                return;
-            }
-        }
+    if (B == 1 && ss == 1 && ds == 1 && CountsFitReciprocals(n, h)) {
+        BlurRowLanes(src, dst, n, h);
+        return;
     }
 #endif
     BlurBandScalar<B>(src, dst, n, ss, ds, h);
@@ -329,12 +314,22 @@ void BoxBlurColumns(const u32* src, u32* dst, int columns, int n, ptrdiff_t srcS
         for (int y = 0; y < n; y++) MemCopy(dst + y * dstStep, src + y * srcStep, size_t(columns) * 4);
         return;
     }
-    constexpr int kBand = 64;
+    const int h = k >> 1;
     int x = 0;
-    for (; x + kBand <= columns; x += kBand) BlurBand<kBand>(src + x, dst + x, n, srcStep, dstStep, k >> 1);
-    for (; x + 16 <= columns; x += 16) BlurBand<16>(src + x, dst + x, n, srcStep, dstStep, k >> 1);
-    for (; x + 4 <= columns; x += 4) BlurBand<4>(src + x, dst + x, n, srcStep, dstStep, k >> 1);
-    for (; x < columns; x++) BlurBand<1>(src + x, dst + x, n, srcStep, dstStep, k >> 1);
+#if defined(__SSE2__)
+    if (CountsFitReciprocals(n, h)) {
+        // Wide bands: each step down reads long runs of two rows and writes one.
+        constexpr int kBand = 512;
+        alignas(16) __m128i sums[kBand];
+        while (columns - x >= 4) {
+            const int band = std::min(kBand, (columns - x) & ~3);
+            BlurBandLanes(src + x, dst + x, band, n, srcStep, dstStep, h, sums);
+            x += band;
+        }
+    }
+#endif
+    for (; x + 4 <= columns; x += 4) BlurBand<4>(src + x, dst + x, n, srcStep, dstStep, h);
+    for (; x < columns; x++) BlurBand<1>(src + x, dst + x, n, srcStep, dstStep, h);
 }
 
 } // namespace videofx

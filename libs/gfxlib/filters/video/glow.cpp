@@ -24,7 +24,7 @@ void HorizontalGlowFilter::RenderEffect(const EffectFrame* src, EffectFrame* dst
     const u32 colour = u32(ReadInt("color"));
     const u32 gain = u32(std::max(0, ReadInt("strength")) * 256 / 50);
     // Columns go down in bands, so that each row of the band is one run of memory.
-    constexpr int kBand = 64;
+    constexpr int kBand = 512;
     for (int x = 0; x < w; x += kBand) {
         ReportProgress(float(x * 0.3 / w), 0);
         if (Cancelled()) return;
