@@ -209,61 +209,6 @@ void BlurRowLanes(const u32* src, u32* dst, int n, int h) {
     for (; i < n; i++) edge(i);
 }
 
-// One row step of a band of `columns` columns (a multiple of 4): the outputs of the sums by m (or
-// the sums themselves when m is null), then the entering row added and the leaving row taken away,
-// where there is one.
-inline void BandStep(__m128i* s, int columns, u32* row, const __m128i* m, const u32* in, const u32* out) {
-    for (int c = 0; c < columns; c += 4) {
-        if (m)
-            Lanes::Store4(row + c, Quotient(s[c], *m), Quotient(s[c + 1], *m), Quotient(s[c + 2], *m),
-                          Quotient(s[c + 3], *m));
-        else
-            Lanes::Store4(row + c, s[c], s[c + 1], s[c + 2], s[c + 3]);
-        __m128i d[4];
-        if (in && out) {
-            Lanes::Differences(in + c, out + c, d);
-            for (int j = 0; j < 4; j++) s[c + j] = _mm_add_epi32(s[c + j], d[j]);
-        } else if (in) {
-            Lanes::Of4(in + c, d);
-            for (int j = 0; j < 4; j++) s[c + j] = _mm_add_epi32(s[c + j], d[j]);
-        } else if (out) {
-            Lanes::Of4(out + c, d);
-            for (int j = 0; j < 4; j++) s[c + j] = _mm_sub_epi32(s[c + j], d[j]);
-        }
-    }
-}
-
-// A band of columns (a multiple of 4) walked down together, one row a step, with the sums in s
-// (one vector a column). Every count must be at most kMaxReciprocalCount.
-void BlurBandLanes(const u32* src, u32* dst, int columns, int n, ptrdiff_t ss, ptrdiff_t ds, int h,
-                   __m128i* s) {
-    for (int c = 0; c < columns; c++) s[c] = _mm_setzero_si128();
-    const int first = std::min(h, n - 1);
-    for (int j = 0; j <= first; j++) {
-        for (int c = 0; c < columns; c += 4) {
-            __m128i p[4];
-            Lanes::Of4(src + j * ss + c, p);
-            for (int q = 0; q < 4; q++) s[c + q] = _mm_add_epi32(s[c + q], p[q]);
-        }
-    }
-    u32 count = u32(first) + 1;
-    auto edge = [&](int i) {
-        const u32* in = i + 1 + h < n ? src + (i + 1 + h) * ss : nullptr;
-        const u32* out = i - h + 1 >= 0 ? src + (i - h + 1) * ss : nullptr;
-        const __m128i m = Multiplier(count < 2 ? 2 : count);
-        BandStep(s, columns, dst + i * ds, count == 1 ? nullptr : &m, in, out);
-        count = count + (in != nullptr) - (out != nullptr);
-    };
-    int i = 0;
-    const int fastBegin = std::min(h - 1, n), fastEnd = n - 1 - h;
-    for (; i < fastBegin; i++) edge(i);
-    if (i < fastEnd) {
-        const __m128i m = Multiplier(2 * u32(h));
-        for (; i < fastEnd; i++)
-            BandStep(s, columns, dst + i * ds, &m, src + (i + 1 + h) * ss, src + (i - h + 1) * ss);
-    }
-    for (; i < n; i++) edge(i);
-}
 #endif
 
 // Every count of a line of n pixels with half-window h (the largest window is 2h, or the line).
@@ -310,26 +255,91 @@ void BoxBlurColumn(const u32* src, u32* dst, int n, ptrdiff_t srcStep, ptrdiff_t
 void BoxBlurColumns(const u32* src, u32* dst, int columns, int n, ptrdiff_t srcStep, ptrdiff_t dstStep,
                     int k) {
     if (n <= 0 || columns <= 0) return;
-    if (k <= 1) {
-        for (int y = 0; y < n; y++) MemCopy(dst + y * dstStep, src + y * srcStep, size_t(columns) * 4);
+    // Bands narrow enough that the rows between the entering and the leaving one stay in the cache.
+    constexpr int kBand = 512;
+    for (int x = 0; x < columns; x += kBand) {
+        ColumnBlur blur(src + x, std::min(kBand, columns - x), n, srcStep, k);
+        for (int i = 0; i < n; i++) blur.Next(dst + x + i * dstStep);
+    }
+}
+
+ColumnBlur::ColumnBlur(const u32* src, int columns, int n, ptrdiff_t srcStep, int k)
+    : src_(src), columns_(columns > 0 ? columns : 0), n_(n), h_(k > 1 ? k >> 1 : 0), ss_(srcStep),
+      sums_(size_t(columns_) * 4 + 4, 0) {
+    if (h_ == 0 || n_ <= 0) return;
+    const int first = std::min(h_, n_ - 1);
+    for (int j = 0; j <= first; j++) Step(nullptr, src_ + j * ss_, nullptr);
+    count_ = u32(first) + 1;
+}
+
+void ColumnBlur::Next(u32* row) {
+    if (i_ >= n_) return;
+    const int i = i_++;
+    if (h_ == 0) {
+        MemCopy(row, src_ + i * ss_, size_t(columns_) * 4);
         return;
     }
-    const int h = k >> 1;
-    int x = 0;
+    const u32* in = i + 1 + h_ < n_ ? src_ + (i + 1 + h_) * ss_ : nullptr;
+    const u32* out = i - h_ + 1 >= 0 ? src_ + (i - h_ + 1) * ss_ : nullptr;
+    Step(row, in, out);
+    count_ = count_ + (in != nullptr) - (out != nullptr);
+}
+
 #if defined(__SSE2__)
-    if (CountsFitReciprocals(n, h)) {
-        // Wide bands: each step down reads long runs of two rows and writes one.
-        constexpr int kBand = 512;
-        alignas(16) __m128i sums[kBand];
-        while (columns - x >= 4) {
-            const int band = std::min(kBand, (columns - x) & ~3);
-            BlurBandLanes(src + x, dst + x, band, n, srcStep, dstStep, h, sums);
-            x += band;
+void ColumnBlur::Step(u32* row, const u32* in, const u32* out) {
+    // The sums as one vector a column, blue first; the vector storage is 16-byte aligned.
+    __m128i* s = reinterpret_cast<__m128i*>(sums_.data());
+    const bool exact = count_ >= 2 && count_ <= kMaxReciprocalCount;
+    const __m128i m = Multiplier(exact ? count_ : 2);
+    auto quotient = [&](int c) { return exact ? Quotient(s[c], m) : s[c]; };
+    if (row && !exact && count_ != 1) {
+        // Windows longer than the reciprocals reach: plain division, lane by lane.
+        for (int c = 0; c < columns_; c++) {
+            u32 q = 0;
+            for (int j = 0; j < 4; j++) q |= (sums_[size_t(c) * 4 + size_t(j)] / count_) << (8 * j);
+            row[c] = q;
+        }
+        row = nullptr;
+    }
+    int c = 0;
+    for (; c + 4 <= columns_; c += 4) {
+        if (row) Lanes::Store4(row + c, quotient(c), quotient(c + 1), quotient(c + 2), quotient(c + 3));
+        __m128i d[4];
+        if (in && out) {
+            Lanes::Differences(in + c, out + c, d);
+            for (int j = 0; j < 4; j++) s[c + j] = _mm_add_epi32(s[c + j], d[j]);
+        } else if (in) {
+            Lanes::Of4(in + c, d);
+            for (int j = 0; j < 4; j++) s[c + j] = _mm_add_epi32(s[c + j], d[j]);
+        } else if (out) {
+            Lanes::Of4(out + c, d);
+            for (int j = 0; j < 4; j++) s[c + j] = _mm_sub_epi32(s[c + j], d[j]);
         }
     }
-#endif
-    for (; x + 4 <= columns; x += 4) BlurBand<4>(src + x, dst + x, n, srcStep, dstStep, h);
-    for (; x < columns; x++) BlurBand<1>(src + x, dst + x, n, srcStep, dstStep, h);
+    for (; c < columns_; c++) {
+        if (row) row[c] = Lanes::Pixel(quotient(c));
+        if (in) s[c] = _mm_add_epi32(s[c], Lanes::Of(in[c]));
+        if (out) s[c] = _mm_sub_epi32(s[c], Lanes::Of(out[c]));
+    }
 }
+#else
+void ColumnBlur::Step(u32* row, const u32* in, const u32* out) {
+    const u64* reciprocal = Reciprocals();
+    for (int c = 0; c < columns_; c++) {
+        u32* s = &sums_[size_t(c) * 4];
+        if (row) {
+            u32 q = 0;
+            for (int j = 0; j < 4; j++)
+                q |= (count_ <= kMaxReciprocalCount ? u32((s[j] * reciprocal[count_]) >> 32) : s[j] / count_)
+                     << (8 * j);
+            row[c] = q;
+        }
+        for (int j = 0; j < 4; j++) {
+            if (in) s[j] += (in[c] >> (8 * j)) & 255;
+            if (out) s[j] -= (out[c] >> (8 * j)) & 255;
+        }
+    }
+}
+#endif
 
 } // namespace videofx
