@@ -209,12 +209,11 @@ void BlurRowLanes(const u32* src, u32* dst, int n, int h) {
     for (; i < n; i++) edge(i);
 }
 
-#endif
-
 // Every count of a line of n pixels with half-window h (the largest window is 2h, or the line).
 bool CountsFitReciprocals(int n, int h) {
     return u32(std::min<i64>(2 * i64(h), n)) <= kMaxReciprocalCount;
 }
+#endif
 
 template <int B> void BlurBand(const u32* src, u32* dst, int n, ptrdiff_t ss, ptrdiff_t ds, int h) {
 #if defined(__SSE2__)
