@@ -40,6 +40,9 @@ public:
     virtual void RenderEffect(const EffectFrame* src, EffectFrame* dst, float time, float length) = 0;
 
 protected:
+    // False for an effect that writes every destination pixel before it reads any: the destination
+    // then need not start as a copy of the source.
+    virtual bool ReadsDestination() const { return true; }
     // The parameter of that name, 0 without a host.
     int ReadInt(const char* name) const;
     // True when the host asks to stop.
