@@ -13,7 +13,7 @@ const char* const kBrushCursor[] = {
 // An eraser block lying with its rubbing edge at the lower left.
 const char* const kEraserCursor[] = {
     "16 16 3 1",        "  c None",         ". c #000000",      "X c #FFFFFF",      ".               ",
-    " .       ....   ", "        .XXXX.  ", "       .XXXXXX. ", "      .XXXXXXX. ", "     .XXXXXXX.  ",
+    "         ....   ", "        .XXXX.  ", "       .XXXXXX. ", "      .XXXXXXX. ", "     .XXXXXXX.  ",
     "    .XXXXXXX.   ", "   .XXXXXXX.    ", "  .XXXXXXX.     ", " .........      ", " .XXXXXX.       ",
     " .XXXXX.        ", " .XXXX.         ", " ......         ", "                ", "                ",
 };

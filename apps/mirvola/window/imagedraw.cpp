@@ -23,6 +23,9 @@ KelImage& Scratch() {
 wxBitmap* ImageToBitmap(const KelImage& image) {
     // 24 bits, not 32: a bitmap without alpha is opaque on every platform, where a 32-bit one whose
     // alpha bytes are 0 would be invisible. Its rows are red, green, blue bytes, as format 19's.
+    // The toolkit asserts on a bitmap without pixels rather than failing it.
+    if (image.width == 0 || image.height == 0 || image.width > 0x7FFFFFFF || image.height > 0x7FFFFFFF)
+        return nullptr;
     auto* bitmap = new wxBitmap(int(image.width), int(image.height), 24);
     if (!bitmap->IsOk()) {
         delete bitmap;
