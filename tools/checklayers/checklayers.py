@@ -52,6 +52,7 @@ LAYERS = [
     ("tools/filterlook",             None,               ["libs/gfxlib"]),
     ("tools/enginectl",              None,               ["apps/mirvola/engine"]),
     ("bench",                        None,               ["apps/mirvola/engine"]),
+    ("bench/window",                 None,               ["apps/mirvola/window", "bench"]),
     ("fuzz",                         None,               ["libs/imagecodec"]),
 ]
 
