@@ -119,6 +119,8 @@ TEST_F(EditRangeTest, ArrowsStepTheValue) {
     const bool vertical = size.y > size.x;
     const wxPoint up = vertical ? wxPoint(size.x / 2, size.y / 4) : wxPoint(size.x * 3 / 4, size.y / 2);
     const wxPoint down = vertical ? wxPoint(size.x / 2, size.y * 3 / 4) : wxPoint(size.x / 4, size.y / 2);
+    // The arrows' own count starts at the bottom of its range, so the second press down wraps it:
+    // the step must still go down.
     Click(spin, up);
     EXPECT_EQ(range->GetValue(), 121);
     EXPECT_EQ(Text(), "121");
