@@ -121,6 +121,7 @@ TEST_F(EditRangeTest, ArrowsStepTheValue) {
     const wxPoint down = vertical ? wxPoint(size.x / 2, size.y * 3 / 4) : wxPoint(size.x / 4, size.y / 2);
     // The arrows' own count starts at the bottom of its range, so the second press down wraps it:
     // the step must still go down.
+    ASSERT_EQ(spin->GetValue(), spin->GetMin());
     Click(spin, up);
     EXPECT_EQ(range->GetValue(), 121);
     EXPECT_EQ(Text(), "121");
