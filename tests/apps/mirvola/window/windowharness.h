@@ -18,6 +18,16 @@
 #include <vector>
 
 class WindowTest : public ShellTest {
+public:
+    // Runs the event loop until nothing is pending and the X server has done every request, and at
+    // least the given time.
+    static void Settle(int milliseconds = 50);
+    // The client area of the window as the screen shows it.
+    static wxImage Grab(wxWindow* window);
+    // Saved as PNG in the screenshots folder of the build tree; answers the path.
+    static std::string SaveScreenshot(const wxImage& image, const std::string& name);
+    static wxColour PixelAt(const wxImage& image, int x, int y);
+
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -25,10 +35,6 @@ protected:
     // A shown top-level frame with the given client size at a fixed place on the screen; destroyed
     // after the test.
     wxFrame* MakeFrame(const wxSize& clientSize, const wxString& title = "test");
-    // Runs the event loop until nothing is pending and the X server has done every request, and at
-    // least the given time.
-    static void Settle(int milliseconds = 50);
-
     // Input at client coordinates of a window.
     void MoveMouse(wxWindow* window, const wxPoint& at);
     void Click(wxWindow* window, const wxPoint& at);
@@ -36,12 +42,6 @@ protected:
     void Drag(wxWindow* window, const wxPoint& from, const wxPoint& to, int steps = 8);
     void Key(int keyCode, int modifiers = wxMOD_NONE);
     void Type(const char* text);
-
-    // The client area of the window as the screen shows it.
-    static wxImage Grab(wxWindow* window);
-    // Saved as PNG in the screenshots folder of the build tree; answers the path.
-    static std::string SaveScreenshot(const wxImage& image, const std::string& name);
-    static wxColour PixelAt(const wxImage& image, int x, int y);
 
     std::vector<PostedEvent> posted;
     std::vector<FileDialogRequest> fileDialogs;
