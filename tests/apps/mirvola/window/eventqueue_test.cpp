@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
+#include <thread>
 
 namespace {
 
@@ -273,10 +275,26 @@ TEST_F(EventQueueTest, RecorderSeesEveryPostWithNameDataFlagDelayAndPayload) {
     EXPECT_TRUE(posts[1].hasPayload);
 }
 
-TEST(EventQueueClock, IsMonotonicMilliseconds) {
-    const std::int64_t a = SteadyMilliseconds();
-    const std::int64_t b = SteadyMilliseconds();
-    EXPECT_LE(a, b);
+TEST(EventQueueClock, DelayedEventWaitsOnTheRealClock) {
+    RecordingFrontend app;
+    app.RegisterEventHandlers();
+    app.Queue().hold = 0;
+    const std::int64_t start = SteadyMilliseconds();
+    app.PostEvent("restartcurpreset", 1, false, nullptr, 200);
+    app.ProcessPendingEvents();
+    if (SteadyMilliseconds() - start < 190) {
+        EXPECT_TRUE(app.ran.empty());
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(210));
+    app.ProcessPendingEvents();
+    ASSERT_EQ(app.ran.size(), 1u);
+    EXPECT_GE(SteadyMilliseconds() - start, 200);
+}
+
+TEST(EventQueuePayload, StringPrintsItsText) {
+    testing::internal::CaptureStdout();
+    StringData("a b.jpg").Print();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "string >a b.jpg<");
 }
 
 TEST(FrontendEventsDeathTest, FortyFirstHandlerIsFatal) {
