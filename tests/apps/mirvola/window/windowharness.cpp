@@ -47,7 +47,8 @@ void WindowTest::Settle(int milliseconds) {
         wxYield();
         gdk_display_sync(gdk_display_get_default());
         wxMilliSleep(5);
-    } while (watch.Time() < milliseconds || wxTheApp->Pending());
+        // A window that keeps posting (a blinking caret, an animation) must not hold the test forever.
+    } while (watch.Time() < milliseconds || (wxTheApp->Pending() && watch.Time() < milliseconds + 2000));
 }
 
 void WindowTest::MoveMouse(wxWindow* window, const wxPoint& at) {
