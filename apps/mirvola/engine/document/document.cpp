@@ -73,7 +73,8 @@ bool Document::MakeImageOver(KelImage& image, PageBlock& pages, PageBlock block,
 bool Document::MakeOriginal(u32 width, u32 height) {
     if (width == 0 || height == 0 || u64(width) * height * 4 > kMaxImageBytes) return false;
     bool fresh;
-    return MakeImageOver(original, originalPages, PageBlock::Shareable(size_t(width) * height * 4), width,
+    return MakeImageOver(original, originalPages,
+                         pageMappings ? PageBlock::Shareable(size_t(width) * height * 4) : PageBlock(), width,
                          height, fresh);
 }
 
@@ -83,9 +84,11 @@ bool Document::InitImages(u32 width, u32 height) {
     // filtered is about to change under a result the full cache may not have yet.
     runner.CacheHeldResult();
     const bool fits = width && height && u64(width) * height * 4 <= kMaxImageBytes;
-    const size_t bytes = fits ? size_t(width) * height * 4 : 0;
-    const bool shareOriginal = !originalPages.Empty() && original.pixels == originalPages.Data() &&
-                               original.width == width && original.height == height;
+    // A block of no bytes is empty: the images then take ordinary memory.
+    const size_t bytes = fits && pageMappings ? size_t(width) * height * 4 : 0;
+    const bool shareOriginal = pageMappings && !originalPages.Empty() &&
+                               original.pixels == originalPages.Data() && original.width == width &&
+                               original.height == height;
     bool copyFiltered, fillComposited, fillResult;
     if (!MakeImageOver(filtered, filteredPages, shareOriginal ? originalPages.PrivateCopy() : PageBlock(),
                        width, height, copyFiltered) ||

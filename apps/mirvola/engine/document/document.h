@@ -56,6 +56,9 @@ public:
     bool InitImages(u32 width, u32 height);
     // original made for a picture of that size, on pages that filtered can share.
     bool MakeOriginal(u32 width, u32 height);
+    // Off: every image gets ordinary memory of its own, filled or copied at once (the same pixels,
+    // made the slow way). Takes effect with the next load.
+    void UsePageMappings(bool on) { pageMappings = on; }
 
     // Registering twice or unregistering what is not registered does nothing.
     void RegisterImageSegments();
@@ -166,5 +169,6 @@ private:
     String format;
     bool needsSave = false;
     bool segmentsRegistered = false;
+    bool pageMappings = true;
     std::unique_ptr<ImageInfo> description;
 };
