@@ -1,9 +1,29 @@
 #include "image/memory.h"
 
+#include <sys/mman.h>
+
 #include <cstdlib>
 #include <cstring>
 
+namespace {
+
+// Blocks of whole pictures are given large pages: the system then faults a 48 MB image in two
+// dozen steps instead of twelve thousand, and the first touch of fresh memory costs less than a
+// pass over it.
+constexpr size_t kLargePage = size_t(2) << 20;
+constexpr size_t kLargeBlock = 4 * kLargePage;
+
+} // namespace
+
 void* MemAlloc(size_t size) {
+    if (size >= kLargeBlock && size <= SIZE_MAX - kLargePage) {
+        const size_t rounded = (size + kLargePage - 1) / kLargePage * kLargePage;
+        void* p = std::aligned_alloc(kLargePage, rounded);
+        if (p) {
+            madvise(p, rounded, MADV_HUGEPAGE);
+            return p;
+        }
+    }
     return std::malloc(size ? size : 1);
 }
 

@@ -70,14 +70,6 @@ bool Document::MakeImageOver(KelImage& image, PageBlock& pages, PageBlock block,
     return made;
 }
 
-bool Document::MakeOriginal(u32 width, u32 height) {
-    if (width == 0 || height == 0 || u64(width) * height * 4 > kMaxImageBytes) return false;
-    bool fresh;
-    return MakeImageOver(original, originalPages,
-                         pageMappings ? PageBlock::Shareable(size_t(width) * height * 4) : PageBlock(), width,
-                         height, fresh);
-}
-
 bool Document::InitImages(u32 width, u32 height) {
     history->Clear();
     SendUndoRedoStatus();
@@ -86,16 +78,12 @@ bool Document::InitImages(u32 width, u32 height) {
     const bool fits = width && height && u64(width) * height * 4 <= kMaxImageBytes;
     // A block of no bytes is empty: the images then take ordinary memory.
     const size_t bytes = fits && pageMappings ? size_t(width) * height * 4 : 0;
-    const bool shareOriginal = pageMappings && !originalPages.Empty() &&
-                               original.pixels == originalPages.Data() && original.width == width &&
-                               original.height == height;
-    bool copyFiltered, fillComposited, fillResult;
-    if (!MakeImageOver(filtered, filteredPages, shareOriginal ? originalPages.PrivateCopy() : PageBlock(),
-                       width, height, copyFiltered) ||
+    bool fillComposited, fillResult;
+    if (!MakeImage(filtered, width, height) ||
         !MakeImageOver(composited, compositedPages, PageBlock::White(bytes), width, height, fillComposited) ||
         !MakeImageOver(result, resultPages, PageBlock::White(bytes), width, height, fillResult))
         return false;
-    if (copyFiltered) CopyRows(original, filtered);
+    CopyRows(original, filtered);
     if (fillResult) result.Fill(kWhite);
     if (fillComposited) composited.Fill(kWhite);
     KelImage::ScaleImageInto(original, *scaled);

@@ -54,10 +54,8 @@ public:
     // memory the host says the process can still have.
     bool FitsInMemory(const char* path, u32 width, u32 height);
     bool InitImages(u32 width, u32 height);
-    // original made for a picture of that size, on pages that filtered can share.
-    bool MakeOriginal(u32 width, u32 height);
-    // Off: every image gets ordinary memory of its own, filled or copied at once (the same pixels,
-    // made the slow way). Takes effect with the next load.
+    // Off: every image gets ordinary memory of its own, filled at once (the same pixels, made the
+    // slow way). Takes effect with the next load.
     void UsePageMappings(bool on) { pageMappings = on; }
 
     // Registering twice or unregistering what is not registered does nothing.
@@ -148,6 +146,9 @@ private:
     // by MakeImage; fresh tells which happened. False when no memory could be had.
     bool MakeImageOver(KelImage& image, PageBlock& pages, PageBlock block, u32 width, u32 height,
                        bool& fresh);
+    // Before a write over the whole of result or composited: their own pages at once.
+    void OwnResultPages() { resultPages.TakeOwnPages(); }
+    void OwnCompositedPages() { compositedPages.TakeOwnPages(); }
     void RegisterSegment(KelImage& image, const char* name);
     void UnregisterSegment(const char* name);
     void PushMaskPatch();
@@ -157,9 +158,9 @@ private:
     DocumentHost* host;
     FilterCatalog* catalog = nullptr;
     KelImage original{kFormat}, result{kFormat}, filtered{kFormat}, composited{kFormat};
-    // The pages under those four when they came from page mappings: original on shareable pages,
-    // filtered as a copy of them, result and composited white until written.
-    PageBlock originalPages, filteredPages, resultPages, compositedPages;
+    // The pages under result and composited when they came from page mappings (white until
+    // written).
+    PageBlock resultPages, compositedPages;
     // Held by pointer so that a new preview size can be made before the old images are given up.
     std::unique_ptr<KelImage> scaled, scaledFiltered, scaledResult;
     std::unique_ptr<UndoImageHistory> history;

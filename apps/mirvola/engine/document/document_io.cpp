@@ -115,7 +115,7 @@ bool Document::LoadFile(const char* path) {
     if (u64(width) * height > KelImage::kMaxPixels || u64(width) * height * 4 > kMaxImageBytes) {
         Logf("Could not open file '%s': the image is %u x %u pixels, larger than this program can hold.",
              path, width, height);
-    } else if (!MakeOriginal(width, height)) {
+    } else if (!MakeImage(original, width, height)) {
         Logf("Could not open file '%s': there is not enough memory for an image of %u x %u pixels.", path,
              width, height);
     } else {

@@ -22,6 +22,7 @@ void Document::Recomposite(const IntRect& rect) {
 }
 
 void Document::RecompositeAll() {
+    if (preview || stroke.HasMask()) OwnCompositedPages();
     Recomposite(WholeImage());
 }
 
@@ -64,7 +65,10 @@ void Document::FillAll(bool invert, bool makeDirty, bool hard) {
 
 void Document::SetPreview(bool on) {
     preview = on;
-    if (!on) CopyImageRows(result, composited);
+    if (!on) {
+        OwnCompositedPages();
+        CopyImageRows(result, composited);
+    }
     RecompositeAll();
 }
 
@@ -101,5 +105,8 @@ void Document::UpdateBrush() {
 
 void Document::ResetStroke(bool copy) {
     stroke.Reset();
-    if (copy) CopyImageRows(result, composited);
+    if (copy) {
+        OwnCompositedPages();
+        CopyImageRows(result, composited);
+    }
 }

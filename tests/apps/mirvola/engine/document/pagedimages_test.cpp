@@ -1,5 +1,5 @@
-// Images on shared pages (white until written, or a copy of the original until written) against
-// the same document made with ordinary memory: every operation that writes them must leave the
+// Images on shared white pages (white until written) against the same document made with ordinary
+// memory: every operation that writes them must leave the
 // same pixels, undo state and answers.
 #include "engine/document/pagedimage.h"
 
@@ -46,27 +46,32 @@ TEST(PageBlock, WhiteReadsWhiteAtEverySizeAndWritesStayItsOwn) {
     }
 }
 
-TEST(PageBlock, PrivateCopyReadsTheOriginalAndWritesOnlyItself) {
-    const size_t bytes = 5 * 4096 + 100;
-    PageBlock original = PageBlock::Shareable(bytes);
-    ASSERT_FALSE(original.Empty());
-    EXPECT_TRUE(AllBytes(original.Data(), bytes, 0));
-    for (size_t i = 0; i < bytes; ++i) original.Data()[i] = u8(i * 7);
-    PageBlock a = original.PrivateCopy(), b = original.PrivateCopy();
-    ASSERT_FALSE(a.Empty());
-    ASSERT_FALSE(b.Empty());
-    EXPECT_EQ(std::memcmp(a.Data(), original.Data(), bytes), 0);
-    a.Data()[4096 * 2 + 1] = 0xAB;
-    EXPECT_EQ(original.Data()[4096 * 2 + 1], u8((4096 * 2 + 1) * 7));
-    EXPECT_EQ(b.Data()[4096 * 2 + 1], u8((4096 * 2 + 1) * 7));
-    // The copy outlives the block it copies.
-    std::vector<u8> expected(original.Data(), original.Data() + bytes);
-    expected[4096 * 2 + 1] = 0xAB;
-    original.Release();
-    EXPECT_EQ(std::memcmp(a.Data(), expected.data(), bytes), 0);
-    // Only a shareable block can be copied this way.
-    EXPECT_TRUE(PageBlock::White(bytes).PrivateCopy().Empty());
-    EXPECT_TRUE(PageBlock().PrivateCopy().Empty());
+TEST(PageBlock, TakingOwnPagesKeepsTheBytesAndTheAddress) {
+    for (size_t bytes : {size_t(100), kChunk + 4096 * 5 + 3}) {
+        SCOPED_TRACE(bytes);
+        PageBlock a = PageBlock::White(bytes);
+        ASSERT_FALSE(a.Empty());
+        EXPECT_FALSE(a.OwnsPages());
+        u8* at = a.Data();
+        // A page written before, one after the views' seam, and the last byte.
+        at[10] = 7;
+        if (bytes > kChunk) at[kChunk + 1] = 8;
+        at[bytes - 1] = 9;
+        std::vector<u8> expected(at, at + bytes);
+        ASSERT_TRUE(a.TakeOwnPages());
+        EXPECT_TRUE(a.OwnsPages());
+        EXPECT_EQ(a.Data(), at);
+        EXPECT_TRUE(std::memcmp(at, expected.data(), bytes) == 0);
+        std::memset(at, 0x11, bytes);
+        EXPECT_TRUE(AllBytes(at, bytes, 0x11));
+        // Taking them again changes nothing; other white blocks stay white.
+        EXPECT_TRUE(a.TakeOwnPages());
+        EXPECT_TRUE(AllBytes(at, bytes, 0x11));
+        PageBlock b = PageBlock::White(bytes);
+        EXPECT_TRUE(AllBytes(b.Data(), bytes, 0xFF));
+    }
+    PageBlock none;
+    EXPECT_FALSE(none.TakeOwnPages());
 }
 
 std::vector<u8> Pixels(const KelImage& image) {
@@ -76,7 +81,7 @@ std::vector<u8> Pixels(const KelImage& image) {
     return v;
 }
 
-bool OnOwnPages(const KelImage& image) {
+bool OnMappedPages(const KelImage& image) {
     return reinterpret_cast<uintptr_t>(image.pixels) % 4096 == 0;
 }
 
@@ -137,9 +142,8 @@ protected:
 
 TEST_F(PagedDocumentTest, SharedPagesBehaveAsFullImagesThroughEveryWrite) {
     // The test means something only while one side is on shared pages and the other is not.
-    for (KelImage* image : {&paged->Original(), &paged->Filtered(), &paged->Result(), &paged->Composited()})
-        EXPECT_TRUE(OnOwnPages(*image));
-    EXPECT_FALSE(OnOwnPages(plain->Result()));
+    for (KelImage* image : {&paged->Result(), &paged->Composited()}) EXPECT_TRUE(OnMappedPages(*image));
+    EXPECT_FALSE(OnMappedPages(plain->Result()));
     // The undo step of the loaded picture, kept on white pages, is white like the plain copy.
     ASSERT_NE(paged->History().GetImage(), nullptr);
     EXPECT_TRUE(Pixels(*paged->History().GetImage()) == Pixels(*plain->History().GetImage()));
@@ -195,6 +199,7 @@ TEST_F(PagedDocumentTest, AFreshLoadStartsWhiteAgainAfterPainting) {
     EXPECT_TRUE(Pixels(paged->Result()) == white);
     EXPECT_TRUE(Pixels(paged->Composited()) == white);
     EXPECT_TRUE(Pixels(paged->Filtered()) == Pixels(paged->Original()));
+    EXPECT_TRUE(OnMappedPages(paged->Result()));
 }
 
 } // namespace
