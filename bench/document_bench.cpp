@@ -158,7 +158,22 @@ int main() {
     std::printf("peak resident memory %ld MB (%ld MB before the engine), %.1f full-image copies of %.0f MB\n",
                 peak, before, (peak - before) / copy, copy);
 
+    // Baking the painting records a whole image each time; the undo budget lets the oldest go.
+    RpcFunction consolidate("consolidate", front);
+    for (int i = 1; i <= 3; ++i) {
+        const std::string what = "fillall and consolidate, " + std::to_string(i);
+        time(what.c_str(), [&] {
+            fill.SetBool("invert", i % 2 == 0);
+            fill.Call();
+            consolidate.Call();
+        });
+    }
     RpcFunction close("closedocument", front);
+    time("closedocument", [&] { close.Call(); });
+    for (int i = 1; i <= 2; ++i) {
+        const std::string what = "opendocument again, " + std::to_string(i);
+        time(what.c_str(), [&] { open.Call(); });
+    }
     close.Call();
     delete front;
     delete engine;
