@@ -34,21 +34,30 @@ SpareBlocks& Spares() {
     return *spares;
 }
 
-// A kept block of the size class of rounded, or null.
+// A kept block of the size class of rounded, or null. On a miss the kept blocks go back to the
+// system before fresh memory is taken, so that keeping them never raises the peak.
 void* TakeSpare(size_t rounded) {
     SpareBlocks& s = Spares();
-    std::lock_guard<std::mutex> hold(s.lock);
-    for (size_t i = s.count; i-- > 0;) {
-        if (s.size[i] < rounded || s.size[i] >= rounded + kLargePage) continue;
-        void* p = s.block[i];
-        s.bytes -= s.size[i];
-        for (size_t j = i + 1; j < s.count; ++j) {
-            s.block[j - 1] = s.block[j];
-            s.size[j - 1] = s.size[j];
+    void* dropped[kSpareBlocks] = {};
+    size_t drops = 0;
+    {
+        std::lock_guard<std::mutex> hold(s.lock);
+        for (size_t i = s.count; i-- > 0;) {
+            if (s.size[i] < rounded || s.size[i] >= rounded + kLargePage) continue;
+            void* p = s.block[i];
+            s.bytes -= s.size[i];
+            for (size_t j = i + 1; j < s.count; ++j) {
+                s.block[j - 1] = s.block[j];
+                s.size[j - 1] = s.size[j];
+            }
+            --s.count;
+            return p;
         }
-        --s.count;
-        return p;
+        for (; drops < s.count; ++drops) dropped[drops] = s.block[drops];
+        s.count = 0;
+        s.bytes = 0;
     }
+    for (size_t i = 0; i < drops; ++i) std::free(dropped[i]);
     return nullptr;
 }
 

@@ -148,7 +148,7 @@ private:
                        bool& fresh);
     // Before a write over the whole of result or composited: their own pages at once.
     void OwnResultPages() { resultPages.TakeOwnPages(); }
-    void OwnCompositedPages() { compositedPages.TakeOwnPages(); }
+    void OwnCompositedPages(bool keepPixels = true) { compositedPages.TakeOwnPages(keepPixels); }
     void RegisterSegment(KelImage& image, const char* name);
     void UnregisterSegment(const char* name);
     void PushMaskPatch();

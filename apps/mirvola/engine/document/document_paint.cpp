@@ -22,7 +22,14 @@ void Document::Recomposite(const IntRect& rect) {
 }
 
 void Document::RecompositeAll() {
-    if (preview || stroke.HasMask()) OwnCompositedPages();
+    if (preview || stroke.HasMask()) {
+        // A composite that covers every pixel needs none of the old ones.
+        const IntRect mask = stroke.MaskRect();
+        const bool everyPixel =
+            preview || (mask.x <= 0 && mask.y <= 0 && i64(mask.x) + mask.w >= original.width &&
+                        i64(mask.y) + mask.h >= original.height);
+        OwnCompositedPages(!everyPixel);
+    }
     Recomposite(WholeImage());
 }
 

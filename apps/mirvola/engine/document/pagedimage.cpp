@@ -102,8 +102,17 @@ PageBlock PageBlock::White(size_t bytes) {
     return block;
 }
 
-bool PageBlock::TakeOwnPages() {
+bool PageBlock::TakeOwnPages(bool keepBytes) {
     if (!data_ || own_) return data_ != nullptr;
+    if (!keepBytes) {
+        // Fresh memory straight over the views, with nothing to carry over.
+        void* p = mmap(data_, mapped_, PROT_READ | PROT_WRITE,
+                       MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED | MAP_NORESERVE, -1, 0);
+        if (p == MAP_FAILED) return false;
+        madvise(data_, mapped_, MADV_HUGEPAGE);
+        own_ = true;
+        return true;
+    }
     u8* fresh = MapAligned(mapped_, PROT_READ | PROT_WRITE);
     if (!fresh) return false;
     madvise(fresh, mapped_, MADV_HUGEPAGE);

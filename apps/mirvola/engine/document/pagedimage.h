@@ -22,9 +22,10 @@ public:
     // Bytes that read 0xFF until written. Empty when the system refuses.
     static PageBlock White(size_t bytes);
 
-    // Gives every page memory of its own, keeping the bytes and the address; afterwards no write
-    // faults a page in. False (the block still works as before) when the system refuses.
-    bool TakeOwnPages();
+    // Gives every page memory of its own, keeping the address, and the bytes unless the caller is
+    // about to write every one of them (they are then undefined); afterwards no write faults a page
+    // in. False (the block still works as before) when the system refuses.
+    bool TakeOwnPages(bool keepBytes = true);
 
     u8* Data() const { return data_; }
     bool Empty() const { return data_ == nullptr; }

@@ -70,6 +70,14 @@ TEST(PageBlock, TakingOwnPagesKeepsTheBytesAndTheAddress) {
         PageBlock b = PageBlock::White(bytes);
         EXPECT_TRUE(AllBytes(b.Data(), bytes, 0xFF));
     }
+    // Without the bytes: the same address, writable, and other white blocks untouched.
+    PageBlock c = PageBlock::White(kChunk * 2);
+    u8* at = c.Data();
+    ASSERT_TRUE(c.TakeOwnPages(false));
+    EXPECT_EQ(c.Data(), at);
+    std::memset(at, 0x22, kChunk * 2);
+    EXPECT_TRUE(AllBytes(at, kChunk * 2, 0x22));
+    EXPECT_TRUE(AllBytes(PageBlock::White(kChunk * 2).Data(), kChunk * 2, 0xFF));
     PageBlock none;
     EXPECT_FALSE(none.TakeOwnPages());
 }
@@ -154,6 +162,9 @@ TEST_F(PagedDocumentTest, SharedPagesBehaveAsFullImagesThroughEveryWrite) {
         d.UpdateBrush();
     });
     Both("stroke", [](Document& d) { Line(d, 10, 10, 280, 190, false); });
+    // A whole recomposite under a mask that covers only part of the picture keeps the rest.
+    Both("blend mode over the stroke", [](Document& d) { d.SetBlendMode(5); });
+    Both("blend mode back", [](Document& d) { d.SetBlendMode(0); });
     Both("second stroke", [](Document& d) { Line(d, 290, 5, 5, 200, false); });
     Both("undo across the strokes to white", [](Document& d) {
         d.Undo();
