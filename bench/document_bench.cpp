@@ -1,6 +1,7 @@
 // The document engine on a 12-megapixel photo, through its RPC functions as the front end calls
 // them: open, a full-size filter run, fill all, stroke segments within one line, undo and save, with
-// the time of each step and the peak resident memory of the whole sequence.
+// the time and the page faults of each step and the peak resident memory of the whole sequence. The
+// open is set beside the decode alone (the same file into a fresh image).
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include "image/kelimage.h"
 #include "imagecodec/codecregistry.h"
 #include "imagecodec/imageinfo.h"
+#include "imagecodec/imageload.h"
 #include "imagecodec/imagesave.h"
 #include "rpc/rpcargs.h"
 #include "rpc/rpcfunction.h"
@@ -37,6 +39,12 @@ const char kInvertRecord[] = "\x01id\x02"
 
 void BenchFilters(FilterRegistrationCallback add) {
     add(CreateFilter<InvertFilter>, kInvertRecord, "Negative");
+}
+
+long MinorFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
 }
 
 long PeakMegabytes() {
@@ -81,9 +89,12 @@ int main() {
     front->RegisterFunction("mustcancel", NoCancel);
 
     auto time = [](const char* what, auto&& step) {
+        const long faults = MinorFaults();
         const auto start = bench::Clock::now();
         step();
-        std::printf("%-34s %8.1f ms\n", what, bench::SecondsSince(start) * 1000);
+        const double seconds = bench::SecondsSince(start);
+        std::printf("%-34s %8.1f ms %8ld page faults\n", what, seconds * 1000, MinorFaults() - faults);
+        return seconds;
     };
     RpcFunction open("opendocument", front), select("selectfilter", front), fill("fillall", front);
     RpcFunction stroke("stroke", front), undo("undo", front), save("savedocument", front);
@@ -92,11 +103,14 @@ int main() {
     size.Call();
 
     std::printf("document engine, %u x %u photo\n", width, height);
-    time("opendocument (JPEG)", [&] {
+    const double decode = time("decode alone, into a new image",
+                               [&] { delete LoadKelImageFromFile(input.c_str(), nullptr, PF_ARGB32); });
+    const double opening = time("opendocument (JPEG)", [&] {
         open.SetBool("file", true);
         open.SetString("filename", input.c_str());
         open.Call();
     });
+    std::printf("%-34s %8.2f x the decode alone\n", "", opening / decode);
     time("selectfilter, full size", [&] {
         select.SetInt("nr", 0);
         select.SetBool("scaled", false);
@@ -144,7 +158,22 @@ int main() {
     std::printf("peak resident memory %ld MB (%ld MB before the engine), %.1f full-image copies of %.0f MB\n",
                 peak, before, (peak - before) / copy, copy);
 
+    // Baking the painting records a whole image each time; the undo budget lets the oldest go.
+    RpcFunction consolidate("consolidate", front);
+    for (int i = 1; i <= 3; ++i) {
+        const std::string what = "fillall and consolidate, " + std::to_string(i);
+        time(what.c_str(), [&] {
+            fill.SetBool("invert", i % 2 == 0);
+            fill.Call();
+            consolidate.Call();
+        });
+    }
     RpcFunction close("closedocument", front);
+    time("closedocument", [&] { close.Call(); });
+    for (int i = 1; i <= 2; ++i) {
+        const std::string what = "opendocument again, " + std::to_string(i);
+        time(what.c_str(), [&] { open.Call(); });
+    }
     close.Call();
     delete front;
     delete engine;

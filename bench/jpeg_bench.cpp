@@ -1,6 +1,7 @@
 // JPEG decode and encode of a 12-megapixel photo-like picture at quality 90, beside djpeg and cjpeg
-// on the same file in the same run. Ours decodes to ARGB32 (what the program loads) and encodes
-// from ARGB32 (what it saves); the tools go to and from PPM.
+// on the same file in the same run. Ours decodes into a fresh ARGB32 image (what opening a picture
+// does) and encodes from ARGB32 into a new file (what saving does); the tools go to and from PPM,
+// and their times are net of their own start-up (the same command on a 16 x 16 picture).
 #include "imagecodec/codecoptions.h"
 #include "imagecodec/formatcodec.h"
 #include "imagecodec/imageinfo.h"
@@ -70,14 +71,18 @@ bool WritePpm(const KelImage& image, const std::string& path) {
     return bool(out);
 }
 
-bool Decode(const std::string& path, KelImage& into) {
+// As a document opens a picture: a fresh image, filled row by row.
+bool Decode(const std::string& path) {
     std::unique_ptr<FileSys> disk(CreateDiskFileSys());
     KelFile* file = disk->OpenRead(path.c_str());
     if (!file) return false;
     JpgCodec codec;
     std::unique_ptr<FormatDecoder> decoder(codec.CreateDecoder());
     decoder->Attach(file);
+    decoder->PreferRowFormat(PF_ARGB32);
     bool ok = decoder->Open();
+    KelImage into(PF_ARGB32);
+    ok = ok && into.Create(kWidth, kHeight, PF_ARGB32);
     if (ok) {
         ScanLine line(kWidth, PF_ARGB32, into.Row(0));
         for (u32 y = 0; ok && y < kHeight; y++) {
@@ -103,26 +108,38 @@ int main() {
     const std::string dir = tmpl;
     const std::string ppm = dir + "/photo.ppm", jpg = dir + "/photo.jpg", ours = dir + "/ours.jpg";
     const std::string cjpg = dir + "/cjpeg.jpg";
+    const std::string tinyPpm = dir + "/tiny.ppm", tinyJpg = dir + "/tiny.jpg";
 
-    KelImage photo(kWidth, kHeight, PF_ARGB32), decoded(kWidth, kHeight, PF_ARGB32);
+    KelImage photo(kWidth, kHeight, PF_ARGB32);
     FillPhoto(photo);
+    KelImage tiny(16, 16, PF_ARGB32);
+    photo.Blit(tiny, 0, 0, 0);
     if (!WritePpm(photo, ppm) || !Shell("cjpeg -quality 90 -outfile " + jpg + " " + ppm)) return 1;
+    if (!WritePpm(tiny, tinyPpm) || !Shell("cjpeg -quality 90 -outfile " + tinyJpg + " " + tinyPpm)) return 1;
 
     // The PPM goes nowhere, so djpeg is not charged for a 36 MB file write that ours does not do.
-    const double djpeg = BestSeconds([&] { return Shell("djpeg -pnm -outfile /dev/null " + jpg); });
-    const double ourDecode = BestSeconds([&] { return Decode(jpg, decoded); });
+    const auto djpegOn = [&](const std::string& file) {
+        return BestSeconds([&] { return Shell("djpeg -pnm -outfile /dev/null " + file); });
+    };
+    const double djpeg = djpegOn(jpg) - djpegOn(tinyJpg);
+    const double ourDecode = BestSeconds([&] { return Decode(jpg); });
     JpegQualityOption = 90;
     JpgCodec codec;
     ImageInfo info;
-    const double cjpeg = BestSeconds([&] { return Shell("cjpeg -quality 90 -outfile " + cjpg + " " + ppm); });
+    const auto cjpegFrom = [&](const std::string& file) {
+        return BestSeconds([&] { return Shell("cjpeg -quality 90 -outfile " + cjpg + " " + file); });
+    };
+    const double cjpeg = cjpegFrom(ppm) - cjpegFrom(tinyPpm);
     const double ourEncode =
         BestSeconds([&] { return SaveKelImage(&codec, photo, info, ours.c_str(), nullptr); });
 
     std::printf("JPEG %ux%u quality 90, best of %d\n", kWidth, kHeight, kRounds);
-    std::printf("  decode: ours to ARGB32 %7.1f ms   djpeg to PPM %7.1f ms   ratio %.2f\n", ourDecode * 1e3,
-                djpeg * 1e3, ourDecode / djpeg);
-    std::printf("  encode: ours from ARGB32 %5.1f ms   cjpeg from PPM %5.1f ms   ratio %.2f\n",
-                ourEncode * 1e3, cjpeg * 1e3, ourEncode / cjpeg);
+    std::printf(
+        "  decode: ours into a new ARGB32 image %7.1f ms   djpeg to PPM (net) %7.1f ms   ratio %.2f\n",
+        ourDecode * 1e3, djpeg * 1e3, ourDecode / djpeg);
+    std::printf(
+        "  encode: ours from ARGB32 to a file %9.1f ms   cjpeg from PPM (net) %7.1f ms   ratio %.2f\n",
+        ourEncode * 1e3, cjpeg * 1e3, ourEncode / cjpeg);
     std::filesystem::remove_all(dir);
     return 0;
 }

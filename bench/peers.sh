@@ -3,7 +3,8 @@
 # same 4000 x 3000 photo-like picture in the same run. Ours is the filter's own run as tools/filterlook
 # reports it; a peer's time is its whole command on the picture less the same command on a 16 x 16 one,
 # so that start-up and reading the file do not count against it. The ratio is peer / ours: above 1 we
-# are faster.
+# are faster. At the end, whole enginectl jobs (JPEG in; BMP, JPEG, TIFF and PNG out) beside
+# ImageMagick and vips doing the same conversion.
 #
 #   bench/peers.sh [build folder] [text]   (default build; a text keeps only the lines that hold it)
 set -u
@@ -146,3 +147,70 @@ compare "Sketch" "0x1011" "-edge 1 -negate" "gradient_norm" ""
 compare "Fine sketch" "0xAF21" "( +clone -blur 10x5.31 ) -compose Difference -composite -negate" "" ""
 compare "Charcoal" "0x100F" "-charcoal 2" "" ""
 compare "Paper drawing" "0x9030" "( +clone -negate -blur 5x2.5 ) -compose ColorDodge -composite -gamma 0.25" "" ""
+# The box blurs at their default Strength 30 on 4000 x 3000: a window of 519 pixels.
+compare "Horizontal blur, Strength 30" "0x1A410" "-morphology Convolve Rectangle:519x1" "" ""
+compare "Vertical blur, Strength 30" "0x1A418" "-morphology Convolve Rectangle:1x519" "" ""
+compare "Glow" "0x1A370" "" "" ""
+compare "Film black & white" "0x9140" "-colorspace Gray" "luminance" "colourspace b-w"
+compare "Splash, Radius 20" "0x1A110" "-spread 20" "spread 20" ""
+compare "Fuzzy smooth" "0x1A120" "" "" ""
+
+# Whole jobs as a user runs them: open a JPEG photo, apply "Original", save it. Each side's time is
+# its whole command on the big photo less the same command on a 16 x 16 one, so that no side pays for
+# its start-up; the saves use our default settings (JPEG quality 100, zlib level 1, TIFF without
+# compression), and the peers are told the same.
+ENGINECTL="$BUILD/tools/enginectl/enginectl"
+convert "$WORK/big.png" -quality 92 "$WORK/big.jpg"
+convert "$WORK/small.png" -quality 92 "$WORK/small.jpg"
+
+run_job() { # who picture extension
+    case $1 in
+    ours) "$ENGINECTL" "$WORK/$2.jpg" "$WORK/job_ours.$3" --filter Original ;;
+    im) convert -limit thread 1 "$WORK/$2.jpg" $(job_im_options "$3") "$WORK/job_im.$3" ;;
+    vips) VIPS_CONCURRENCY=1 vips copy "$WORK/$2.jpg" "$WORK/job_vips.$3$(job_vips_options "$3")" ;;
+    esac
+}
+job_im_options() {
+    case $1 in
+    jpg) echo "-quality 100" ;;
+    png) echo "-quality 15" ;; # zlib level 1, adaptive filters
+    tif) echo "-compress none" ;;
+    esac
+}
+job_vips_options() {
+    case $1 in
+    jpg) echo "[Q=100]" ;;
+    png) echo "[compression=1]" ;;
+    esac
+}
+
+job_net() { # who extension: best of two on the big photo less best of two on the small one
+    local big small
+    # The small one first, so that the file left behind is the big photo's.
+    small=$( (seconds run_job "$1" small "$2"; seconds run_job "$1" small "$2") | sort -n | head -1)
+    big=$( (seconds run_job "$1" big "$2"; seconds run_job "$1" big "$2") | sort -n | head -1)
+    echo "$big - $small" | bc -l
+}
+
+job_size() { # file: its size in MB, or - when it was not written
+    if [ -f "$1" ]; then echo "$(stat -c %s "$1") / 1000000" | bc -l; else echo -1; fi
+}
+
+if [ -x "$ENGINECTL" ]; then
+    echo
+    echo "enginectl IN OUT --filter Original, 4000 x 3000 JPEG, one thread, net of start-up"
+    for ext in bmp jpg tif png; do
+        label="JPEG to ${ext^^}"
+        if [ -n "$ONLY" ] && [[ "$label" != *"$ONLY"* ]]; then continue; fi
+        t=$(job_net ours "$ext")
+        im=$(job_net im "$ext")
+        printf '%-12s ours %7.3f s %6.1f MB   convert %7.3f s %6.1f MB   ratio %6.2f' "$label" "$t" \
+            "$(job_size "$WORK/job_ours.$ext")" "$im" "$(job_size "$WORK/job_im.$ext")" "$(echo "$im / $t" | bc -l)"
+        if have vips && [ "$ext" != bmp ]; then
+            vp=$(job_net vips "$ext")
+            printf '   vips %7.3f s %6.1f MB   ratio %6.2f' "$vp" "$(job_size "$WORK/job_vips.$ext")" \
+                "$(echo "$vp / $t" | bc -l)"
+        fi
+        printf '\n'
+    done
+fi

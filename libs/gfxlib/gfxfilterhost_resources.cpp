@@ -142,6 +142,7 @@ KelImage* GfxFilterHost::DecodeImage(const void* data, unsigned size) {
         decoder->SetReportErrors(false);
         decoder->Attach(file);
         if (!decoder->TestFile()) continue;
+        decoder->PreferRowFormat(PF_ARGB32);
         if (decoder->Open()) image = ReadDecodedRows(decoder.get());
         decoder->Close();
         break;

@@ -146,7 +146,7 @@ bool FormatDecoder::ReadScanLine(ScanLine& line) {
     if (state_ != StateWorking || !info_ || !nativeLine_ || currentRow_ >= info_->height) return false;
     if (line.GetWidth() < info_->width || !line.GetData()) return false;
     bool ok;
-    if (line.GetFormat() == nativeLine_->GetFormat()) {
+    if (line.GetFormat() == nativeLine_->GetFormat() || ReadsRowsAs(line.GetFormat())) {
         ok = ReadNextLine(line);
     } else {
         ok = ReadNextLine(*nativeLine_);

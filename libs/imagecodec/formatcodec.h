@@ -73,6 +73,9 @@ public:
     bool Open();
     // The next row, converted to the line's format; false past the last row or on failure.
     bool ReadScanLine(ScanLine& line);
+    // Before Open: the format the rows will be asked in, so a decoder whose library can deliver it
+    // directly skips the conversion. Rows may still be asked in any format.
+    void PreferRowFormat(u32 format) { preferredRowFormat_ = format; }
     void Close();
 
     // Creates the description when there is none yet.
@@ -83,6 +86,10 @@ protected:
     // The codec's own clean-up (library objects, buffers). Derived destructors must release the
     // same, since a decoder may be deleted without Close.
     virtual void DoClose() {}
+    // True when ReadRow fills a line of this format (other than the native one) itself.
+    virtual bool ReadsRowsAs(u32) const { return false; }
+
+    u32 preferredRowFormat_ = 0;
 
 private:
     ScanLine* nativeLine_ = nullptr;

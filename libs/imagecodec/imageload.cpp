@@ -13,7 +13,9 @@
 KelImage* LoadKelImage(KelFile* file, u32 format) {
     if (!file) return nullptr;
     std::unique_ptr<FormatDecoder> decoder(CreateDecoderForFile(file));
-    if (!decoder || !decoder->Open()) return nullptr;
+    if (!decoder) return nullptr;
+    decoder->PreferRowFormat(format);
+    if (!decoder->Open()) return nullptr;
     const ImageInfo& info = *decoder->GetImageInfo();
     if (format == 0) format = info.pixelFormat;
     const u32 width = info.width;

@@ -81,6 +81,8 @@ struct JpegReadState {
     bool failed = false;
     bool finished = false;
     u32 components = 0;
+    // Colour rows come from the library as 32-bit blue, green, red and 0xFF.
+    bool fourBytes = false;
     // The library's row for colour spaces it cannot give in the line's byte order.
     std::vector<JSAMPLE> otherRow;
 };
@@ -179,16 +181,22 @@ bool JpgDecoder::ReadLibraryHeader(bool sizeOnly) {
         s.cinfo.out_color_space = JCS_CMYK;
         break;
     default:
-        // The library writes blue, green, red itself: the byte order of RGB24.
-        if (s.cinfo.jpeg_color_space == JCS_YCbCr || s.cinfo.jpeg_color_space == JCS_RGB)
-            s.cinfo.out_color_space = JCS_EXT_BGR;
+        // The library writes blue, green, red itself: the byte order of RGB24, or of the 32-bit
+        // formats with the fourth byte set to 0xFF when those are wanted.
+        if (s.cinfo.jpeg_color_space == JCS_YCbCr || s.cinfo.jpeg_color_space == JCS_RGB) {
+            s.fourBytes = preferredRowFormat_ == PF_ARGB32 || preferredRowFormat_ == PF_RGB32;
+            s.cinfo.out_color_space = s.fourBytes ? JCS_EXT_BGRX : JCS_EXT_BGR;
+        }
         break;
     }
     jpeg_start_decompress(&s.cinfo);
     s.started = true;
     s.components = u32(s.cinfo.output_components);
-    if (s.components != 1 && s.components != 4 && s.cinfo.out_color_space != JCS_EXT_BGR)
+    if (s.fourBytes)
+        s.otherRow.resize(size_t(s.cinfo.output_width) * 4);
+    else if (s.components != 1 && s.components != 4 && s.cinfo.out_color_space != JCS_EXT_BGR)
         s.otherRow.resize(size_t(s.cinfo.output_width) * s.components);
+    if (s.fourBytes) s.components = 3;
 
     u32 format = s.components == 1 ? PF_GRAY8 : s.components == 4 ? PF_CMYK32 : PF_RGB24;
     SetImageInfo(s.cinfo.output_width, s.cinfo.output_height, format, 96, 96);
@@ -232,6 +240,10 @@ void JpgDecoder::SetResolution() {
     info_->yDpi = y;
 }
 
+bool JpgDecoder::ReadsRowsAs(u32 format) const {
+    return state_ && state_->fourBytes && (format == PF_ARGB32 || format == PF_RGB32);
+}
+
 bool JpgDecoder::ReadRow(u32, ScanLine& line) {
     bool ok = false;
     if (state_ && state_->started && !state_->failed) {
@@ -252,7 +264,17 @@ bool JpgDecoder::DecodeRow(ScanLine& line) {
     if (c.output_scanline >= c.output_height || line.GetWidth() < c.output_width) return false;
     u8* dst = line.GetData();
     const u32 width = c.output_width;
-    if (state_->components == 3 && c.out_color_space == JCS_EXT_BGR) {
+    if (state_->fourBytes) {
+        const bool direct = line.GetFormat() == PF_ARGB32 || line.GetFormat() == PF_RGB32;
+        JSAMPROW row = direct ? dst : state_->otherRow.data();
+        if (jpeg_read_scanlines(&c, &row, 1) != 1) return false;
+        if (!direct)
+            for (u32 x = 0; x < width; x++) {
+                dst[3 * x + 0] = row[4 * x + 0];
+                dst[3 * x + 1] = row[4 * x + 1];
+                dst[3 * x + 2] = row[4 * x + 2];
+            }
+    } else if (state_->components == 3 && c.out_color_space == JCS_EXT_BGR) {
         JSAMPROW row = dst;
         if (jpeg_read_scanlines(&c, &row, 1) != 1) return false;
     } else if (state_->components == 1) {

@@ -17,6 +17,7 @@ public:
 
 protected:
     void DoClose() override;
+    bool ReadsRowsAs(u32 format) const override;
 
 private:
     bool ReadLibraryHeader(bool sizeOnly);

@@ -98,6 +98,11 @@ bool TifEncoder::WriteHeader() {
         compression = COMPRESSION_ADOBE_DEFLATE;
     TIFFSetField(tiff_, TIFFTAG_COMPRESSION, compression);
     if (compression == COMPRESSION_JPEG) TIFFSetField(tiff_, TIFFTAG_JPEGQUALITY, int(TiffJpegQualityOption));
+    // Differences between neighbours compress far better than the samples themselves, and cost
+    // less to code than they save.
+    const bool predicted = (compression == COMPRESSION_LZW || compression == COMPRESSION_ADOBE_DEFLATE) &&
+                           (pf.bitsPerChannel == 8 || pf.bitsPerChannel == 16);
+    if (predicted) TIFFSetField(tiff_, TIFFTAG_PREDICTOR, PREDICTOR_HORIZONTAL);
 
     TIFFSetField(tiff_, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
     u64 rowsPerStrip = rowBytes > 0 ? 8192 / rowBytes : 1;
@@ -113,9 +118,10 @@ bool TifEncoder::WriteHeader() {
         const u16 kind = u16(info_->alphaKind);
         TIFFSetField(tiff_, TIFFTAG_EXTRASAMPLES, 1, &kind);
     }
-    // The library swaps 16-bit samples for the file's byte order in place, and the caller's line is
-    // not ours to change; ARGB rows are reordered anyway.
-    if (format == PF_ARGB32 || format == 27 || (pf.bitsPerChannel == 16 && TIFFIsByteSwapped(tiff_)))
+    // The library swaps 16-bit samples for the file's byte order and takes the differences in
+    // place, and the caller's line is not ours to change; ARGB rows are reordered anyway.
+    if (predicted || format == PF_ARGB32 || format == 27 ||
+        (pf.bitsPerChannel == 16 && TIFFIsByteSwapped(tiff_)))
         row_.assign(size_t(rowBytes), 0);
     // The directory is written once, when the file is closed: a checkpoint here would make the
     // library swap its own copy of the extra-sample types in a big-endian file, and the rewritten

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstring>
+#include <thread>
 #include <vector>
 
 TEST(Memory, AllocZeroGivesAFreeableBlockAndFreeIgnoresNull) {
@@ -78,4 +81,61 @@ TEST(Memory, CopyRowsStepsEachSideByItsStride) {
         CopyRows(dst.data() + c.dstOffset, c.src + c.srcOffset, 2, 3, c.dstStride, c.srcStride);
         EXPECT_EQ(dst, c.expected) << c.name;
     }
+}
+
+namespace {
+
+// Every byte of a block of picture size, checked for the value and then overwritten with another.
+bool AllAndFill(void* p, size_t n, u8 expected, u8 next) {
+    u8* b = static_cast<u8*>(p);
+    bool all = true;
+    for (size_t i = 0; i < n; i += 4093) all = all && b[i] == expected;
+    all = all && b[n - 1] == expected;
+    std::memset(b, next, n);
+    return all;
+}
+
+} // namespace
+
+// Freed picture blocks are handed out again for pictures of their size: cleared like fresh memory,
+// never to a larger picture, and never twice at once.
+TEST(Memory, PictureBlocksComeBackClearedAndOnlyForTheirSize) {
+    const size_t picture = 48000000;
+    void* a = MemAlloc(picture);
+    ASSERT_NE(a, nullptr);
+    AllAndFill(a, picture, 0, 0xAB);
+    MemFree(a);
+    void* b = MemAlloc(picture);
+    ASSERT_NE(b, nullptr);
+    EXPECT_TRUE(AllAndFill(b, picture, 0, 0xCD));
+    // While b is out, the same size is not served from it again.
+    void* c = MemAlloc(picture);
+    ASSERT_NE(c, nullptr);
+    EXPECT_NE(c, b);
+    EXPECT_TRUE(AllAndFill(c, picture, 0, 0xEF));
+    MemFree(b);
+    MemFree(c);
+    // A larger picture gets a block that holds it whole.
+    void* d = MemAlloc(picture + (size_t(4) << 20));
+    ASSERT_NE(d, nullptr);
+    EXPECT_TRUE(AllAndFill(d, picture + (size_t(4) << 20), 0, 1));
+    MemFree(d);
+}
+
+TEST(Memory, PictureBlocksFromSeveralThreadsStayApart) {
+    std::vector<std::thread> threads;
+    std::atomic<int> failures{0};
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([t, &failures] {
+            for (int round = 0; round < 6; ++round) {
+                const size_t n = size_t(9 + t % 2) << 20;
+                void* p = MemAlloc(n);
+                if (!p || !AllAndFill(p, n, 0, u8(t + 1))) failures++;
+                // Nobody else writes into it while it is ours.
+                if (p && !AllAndFill(p, n, u8(t + 1), u8(t + 1))) failures++;
+                MemFree(p);
+            }
+        });
+    for (std::thread& th : threads) th.join();
+    EXPECT_EQ(failures.load(), 0);
 }

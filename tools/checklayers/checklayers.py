@@ -55,6 +55,7 @@ LAYERS = [
     ("tools/enginectl",              None,               ["apps/mirvola/engine"]),
     ("tools/filtergallery",          None,               ["apps/mirvola/engine"]),
     ("bench",                        None,               ["apps/mirvola/engine"]),
+    ("bench/window",                 None,               ["apps/mirvola/window", "bench"]),
     ("fuzz",                         None,               ["libs/imagecodec"]),
 ]
 

@@ -1,5 +1,6 @@
 #include "shell/browser.h"
 
+#include <wx/filename.h>
 #include <wx/utils.h>
 
 namespace {
@@ -12,7 +13,9 @@ BrowserFunction& Hook() {
 } // namespace
 
 void OpenUrlInBrowser(const wxString& url) {
-    const wxString address = url.StartsWith("/") ? "file://" + url : url;
+    // Through the file name's own conversion, so that a blank, '#', '%' or '?' in a path is escaped
+    // and the right page opens.
+    const wxString address = url.StartsWith("/") ? wxFileName::FileNameToURL(wxFileName(url)) : url;
     if (Hook())
         Hook()(address);
     else

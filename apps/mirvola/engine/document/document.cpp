@@ -57,20 +57,45 @@ void Document::SetUndoLimits(u64 totalBytes, u32 count) {
     SendUndoRedoStatus();
 }
 
+bool Document::MakeImageOver(KelImage& image, PageBlock& pages, PageBlock block, u32 width, u32 height,
+                             bool& fresh) {
+    fresh = block.Empty();
+    if (!fresh) {
+        image.Attach(block.Data(), width, height, kFormat, i32(width * 4));
+        pages = std::move(block);
+        return true;
+    }
+    const bool made = MakeImage(image, width, height);
+    pages.Release();
+    return made;
+}
+
 bool Document::InitImages(u32 width, u32 height) {
     history->Clear();
     SendUndoRedoStatus();
-    if (!MakeImage(filtered, width, height) || !MakeImage(composited, width, height) ||
-        !MakeImage(result, width, height))
+    // filtered is about to change under a result the full cache may not have yet.
+    runner.CacheHeldResult();
+    const bool fits = width && height && u64(width) * height * 4 <= kMaxImageBytes;
+    // A block of no bytes is empty: the images then take ordinary memory.
+    const size_t bytes = fits && pageMappings ? size_t(width) * height * 4 : 0;
+    bool fillComposited, fillResult;
+    if (!MakeImage(filtered, width, height) ||
+        !MakeImageOver(composited, compositedPages, PageBlock::White(bytes), width, height, fillComposited) ||
+        !MakeImageOver(result, resultPages, PageBlock::White(bytes), width, height, fillResult))
         return false;
     CopyRows(original, filtered);
-    result.Fill(kWhite);
-    composited.Fill(kWhite);
+    if (fillResult) result.Fill(kWhite);
+    if (fillComposited) composited.Fill(kWhite);
     KelImage::ScaleImageInto(original, *scaled);
     CopyRows(*scaled, *scaledFiltered);
     scaledResult->Fill(kWhite);
     stroke.Reset();
-    history->PushImage(composited);
+    // The first step is all white: the history keeps white pages of its own rather than a copy.
+    PageBlock white = PageBlock::White(bytes);
+    if (white.Empty())
+        history->PushImage(composited);
+    else
+        history->PushOwnedImage(new PagedImage(std::move(white), width, height));
     SendUndoRedoStatus();
     needsSave = false;
     return true;

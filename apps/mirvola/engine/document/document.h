@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "engine/document/pagedimage.h"
 #include "engine/filters/filterrun.h"
 #include "engine/history/filtersetting.h"
 #include "engine/history/kelimagecache.h"
@@ -53,6 +54,9 @@ public:
     // memory the host says the process can still have.
     bool FitsInMemory(const char* path, u32 width, u32 height);
     bool InitImages(u32 width, u32 height);
+    // Off: every image gets ordinary memory of its own, filled at once (the same pixels, made the
+    // slow way). Takes effect with the next load.
+    void UsePageMappings(bool on) { pageMappings = on; }
 
     // Registering twice or unregistering what is not registered does nothing.
     void RegisterImageSegments();
@@ -138,6 +142,13 @@ private:
     // Formats the message (cut to 1023 bytes) and sends it as "log".
     void Logf(const char* format, ...) __attribute__((format(printf, 2, 3)));
     bool MakeImage(KelImage& image, u32 width, u32 height);
+    // Over the given pages when there are any (pages then holds them), else ordinary memory made
+    // by MakeImage; fresh tells which happened. False when no memory could be had.
+    bool MakeImageOver(KelImage& image, PageBlock& pages, PageBlock block, u32 width, u32 height,
+                       bool& fresh);
+    // Before a write over the whole of result or composited: their own pages at once.
+    void OwnResultPages() { resultPages.TakeOwnPages(); }
+    void OwnCompositedPages(bool keepPixels = true) { compositedPages.TakeOwnPages(keepPixels); }
     void RegisterSegment(KelImage& image, const char* name);
     void UnregisterSegment(const char* name);
     void PushMaskPatch();
@@ -147,6 +158,9 @@ private:
     DocumentHost* host;
     FilterCatalog* catalog = nullptr;
     KelImage original{kFormat}, result{kFormat}, filtered{kFormat}, composited{kFormat};
+    // The pages under result and composited when they came from page mappings (white until
+    // written).
+    PageBlock resultPages, compositedPages;
     // Held by pointer so that a new preview size can be made before the old images are given up.
     std::unique_ptr<KelImage> scaled, scaledFiltered, scaledResult;
     std::unique_ptr<UndoImageHistory> history;
@@ -156,5 +170,6 @@ private:
     String format;
     bool needsSave = false;
     bool segmentsRegistered = false;
+    bool pageMappings = true;
     std::unique_ptr<ImageInfo> description;
 };

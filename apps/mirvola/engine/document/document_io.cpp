@@ -96,6 +96,7 @@ bool Document::LoadFile(const char* path) {
         file->Close();
         return false;
     }
+    if (ok) decoder->PreferRowFormat(kFormat);
     ok = ok && decoder->Open();
     if (!ok) {
         decoder.reset();

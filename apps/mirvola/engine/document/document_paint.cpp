@@ -22,6 +22,14 @@ void Document::Recomposite(const IntRect& rect) {
 }
 
 void Document::RecompositeAll() {
+    if (preview || stroke.HasMask()) {
+        // A composite that covers every pixel needs none of the old ones.
+        const IntRect mask = stroke.MaskRect();
+        const bool everyPixel =
+            preview || (mask.x <= 0 && mask.y <= 0 && i64(mask.x) + mask.w >= original.width &&
+                        i64(mask.y) + mask.h >= original.height);
+        OwnCompositedPages(!everyPixel);
+    }
     Recomposite(WholeImage());
 }
 
@@ -64,7 +72,10 @@ void Document::FillAll(bool invert, bool makeDirty, bool hard) {
 
 void Document::SetPreview(bool on) {
     preview = on;
-    if (!on) CopyImageRows(result, composited);
+    if (!on) {
+        OwnCompositedPages();
+        CopyImageRows(result, composited);
+    }
     RecompositeAll();
 }
 
@@ -101,5 +112,8 @@ void Document::UpdateBrush() {
 
 void Document::ResetStroke(bool copy) {
     stroke.Reset();
-    if (copy) CopyImageRows(result, composited);
+    if (copy) {
+        OwnCompositedPages();
+        CopyImageRows(result, composited);
+    }
 }

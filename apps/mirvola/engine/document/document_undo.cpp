@@ -10,6 +10,8 @@ bool Document::CanUndo() const {
 }
 
 void Document::StepOntoWholeImage() {
+    OwnResultPages();
+    OwnCompositedPages();
     if (const KelImage* image = history->GetImage()) CopyImageRows(*image, result);
     CopyImageRows(result, composited);
     stroke.Reset();
@@ -50,6 +52,7 @@ void Document::Redo() {
 void Document::Consolidate() {
     if (!unconsolidated) return;
     unconsolidated = false;
+    OwnResultPages();
     CopyImageRows(composited, result);
     KelImage::ScaleImageInto(result, *scaledResult);
     stroke.Reset();
@@ -59,6 +62,7 @@ void Document::Consolidate() {
 
 void Document::ClearCanvas() {
     Consolidate();
+    OwnCompositedPages();
     composited.Fill(0xFFFFFFFF);
     unconsolidated = true;
     Consolidate();

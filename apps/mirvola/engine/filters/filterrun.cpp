@@ -76,6 +76,7 @@ bool FilterRunner::FilterFull(const FilterSetting& setting, bool workOnResult,
         return true;
     }
 
+    CacheHeldResult();
     bool failed = false;
     if (workOnResult) {
         failed = Run(setting, images.result, filtered);
@@ -83,7 +84,10 @@ bool FilterRunner::FilterFull(const FilterSetting& setting, bool workOnResult,
         failed = !CopyImageRows(*cached, *filtered);
     } else {
         failed = Run(setting, images.original, filtered);
-        if (!failed) fullCache_.Add(filtered, true, new FilterSetting(setting));
+        if (!failed) {
+            held_ = setting;
+            heldImage_ = filtered;
+        }
     }
     if (failed) {
         // filtered may hold part of this filter's output; asking for the previous choice again
@@ -94,6 +98,13 @@ bool FilterRunner::FilterFull(const FilterSetting& setting, bool workOnResult,
     lastFull_ = setting;
     lastWorkOnResult_ = workOnResult;
     return false;
+}
+
+void FilterRunner::CacheHeldResult() {
+    if (!heldImage_) return;
+    fullCache_.Add(heldImage_, true, new FilterSetting(held_));
+    heldImage_ = nullptr;
+    held_.Clear();
 }
 
 bool FilterRunner::SelectFilter(const FilterSetting& setting, bool scaled, bool full, bool workOnResult,

@@ -52,7 +52,14 @@ public:
     // Its entries were made for the old preview size.
     void ClearScaledCache() { scaledCache_.Clear(); }
     KelImageCache& ScaledCache() { return scaledCache_; }
-    KelImageCache& FullCache() { return fullCache_; }
+    KelImageCache& FullCache() {
+        CacheHeldResult();
+        return fullCache_;
+    }
+    // A full-size result is copied into the full cache only when filtered is about to be written
+    // again (or the cache is looked at), so a result that is never asked back costs no copy. The
+    // document calls this before it writes filtered itself.
+    void CacheHeldResult();
     const FilterSetting& LastFullSetting() const { return lastFull_; }
     bool LastWorkOnResult() const { return lastWorkOnResult_; }
 
@@ -62,6 +69,9 @@ private:
     KelImageCache fullCache_;
     FilterSetting lastFull_;
     bool lastWorkOnResult_ = false;
+    // The choice whose result filtered holds and the cache does not have yet, and that image.
+    FilterSetting held_;
+    KelImage* heldImage_ = nullptr;
 
     bool Run(const FilterSetting& setting, KelImage* source, KelImage* output);
 };

@@ -63,9 +63,17 @@ void UndoImageHistory::PushPatch(const KelImage& mask, const IntRect& rect) {
 }
 
 void UndoImageHistory::PushImage(const KelImage& image) {
-    DropRedo();
     // Added as a copy, so the cache never takes the caller's image over.
-    images->Add(const_cast<KelImage*>(&image), true, nullptr);
+    PushImage(const_cast<KelImage*>(&image), true);
+}
+
+void UndoImageHistory::PushOwnedImage(KelImage* image) {
+    PushImage(image, false);
+}
+
+void UndoImageHistory::PushImage(KelImage* image, bool copy) {
+    DropRedo();
+    images->Add(image, copy, nullptr);
     if (patches) patches->Clear();
     // The patches are gone, so a mark that the shown mask is the newest patch no longer holds: the
     // next stroke line must record its mask, or one undo would take two lines away.

@@ -37,6 +37,9 @@ public:
     void PushPatch(const KelImage& mask, const IntRect& rect);
     // Records a whole image, which ends the patches recorded on top of the previous one.
     void PushImage(const KelImage& image);
+    // The same for an image made for the history, which takes it over (and deletes it when it
+    // cannot be kept).
+    void PushOwnedImage(KelImage* image);
 
     // The whole image the position lies on (or above, while on a patch); null when there is none.
     const KelImage* GetImage() const;
@@ -69,4 +72,5 @@ private:
     bool skipNextPatch = false;
 
     bool OnWholeImage() const { return position >= i32(PatchCount()); }
+    void PushImage(KelImage* image, bool copy);
 };

@@ -12,7 +12,3 @@ public:
 
     void GetLine(int x, int y, int w, ImageAccessor* out) override;
 };
-
-// The grey of n pixels through one film's response table (256 entries by hue); alpha is kept.
-// dst may be src.
-void FilmGrayLine(const u32* src, u32* dst, int n, const u32* response);

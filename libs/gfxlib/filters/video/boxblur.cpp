@@ -209,88 +209,17 @@ void BlurRowLanes(const u32* src, u32* dst, int n, int h) {
     for (; i < n; i++) edge(i);
 }
 
-// A band of B columns (B a multiple of 4), one row a step; the sums stay in memory. Every count must
-// be at most kMaxReciprocalCount.
-template <int B> void BlurBandLanes(const u32* src, u32* dst, int n, ptrdiff_t ss, ptrdiff_t ds, int h) {
-    alignas(16) __m128i s[B];
-    for (int c = 0; c < B; c++) s[c] = _mm_setzero_si128();
-    auto add = [&](const u32* row) {
-        for (int c = 0; c < B; c += 4) {
-            __m128i p[4];
-            Lanes::Of4(row + c, p);
-            for (int j = 0; j < 4; j++) s[c + j] = _mm_add_epi32(s[c + j], p[j]);
-        }
-    };
-    auto remove = [&](const u32* row) {
-        for (int c = 0; c < B; c += 4) {
-            __m128i p[4];
-            Lanes::Of4(row + c, p);
-            for (int j = 0; j < 4; j++) s[c + j] = _mm_sub_epi32(s[c + j], p[j]);
-        }
-    };
-    auto emit = [&](u32* row, u32 count) {
-        if (count == 1) {
-            for (int c = 0; c < B; c += 4) Lanes::Store4(row + c, s[c], s[c + 1], s[c + 2], s[c + 3]);
-            return;
-        }
-        const __m128i m = Multiplier(count);
-        for (int c = 0; c < B; c += 4)
-            Lanes::Store4(row + c, Quotient(s[c], m), Quotient(s[c + 1], m), Quotient(s[c + 2], m),
-                          Quotient(s[c + 3], m));
-    };
-    const int first = std::min(h, n - 1);
-    for (int j = 0; j <= first; j++) add(src + j * ss);
-    u32 count = u32(first) + 1;
-    auto edge = [&](int i) {
-        emit(dst + i * ds, count);
-        if (i + 1 + h < n) {
-            add(src + (i + 1 + h) * ss);
-            count++;
-        }
-        if (i - h + 1 >= 0) {
-            remove(src + (i - h + 1) * ss);
-            count--;
-        }
-    };
-    int i = 0;
-    const int fastBegin = std::min(h - 1, n), fastEnd = n - 1 - h;
-    for (; i < fastBegin; i++) edge(i);
-    if (i < fastEnd) {
-        const __m128i m = Multiplier(2 * u32(h));
-        for (; i < fastEnd; i++) {
-            const u32* in = src + (i + 1 + h) * ss;
-            const u32* out = src + (i - h + 1) * ss;
-            u32* row = dst + i * ds;
-            for (int c = 0; c < B; c += 4) {
-                __m128i d[4];
-                Lanes::Differences(in + c, out + c, d);
-                Lanes::Store4(row + c, Quotient(s[c], m), Quotient(s[c + 1], m), Quotient(s[c + 2], m),
-                              Quotient(s[c + 3], m));
-                for (int j = 0; j < 4; j++) s[c + j] = _mm_add_epi32(s[c + j], d[j]);
-            }
-        }
-    }
-    for (; i < n; i++) edge(i);
-}
-#endif
-
 // Every count of a line of n pixels with half-window h (the largest window is 2h, or the line).
 bool CountsFitReciprocals(int n, int h) {
     return u32(std::min<i64>(2 * i64(h), n)) <= kMaxReciprocalCount;
 }
+#endif
 
 template <int B> void BlurBand(const u32* src, u32* dst, int n, ptrdiff_t ss, ptrdiff_t ds, int h) {
 #if defined(__SSE2__)
-    if (CountsFitReciprocals(n, h)) {
-        if constexpr (B % 4 == 0) {
-            BlurBandLanes<B>(src, dst, n, ss, ds, h);
-            return;
-        } else {
-            if (B == 1 && ss == 1 && ds == 1) {
-                BlurRowLanes(src, dst, n, h);
-                return;
-            }
-        }
+    if (B == 1 && ss == 1 && ds == 1 && CountsFitReciprocals(n, h)) {
+        BlurRowLanes(src, dst, n, h);
+        return;
     }
 #endif
     BlurBandScalar<B>(src, dst, n, ss, ds, h);
@@ -325,16 +254,12 @@ void BoxBlurColumn(const u32* src, u32* dst, int n, ptrdiff_t srcStep, ptrdiff_t
 void BoxBlurColumns(const u32* src, u32* dst, int columns, int n, ptrdiff_t srcStep, ptrdiff_t dstStep,
                     int k) {
     if (n <= 0 || columns <= 0) return;
-    if (k <= 1) {
-        for (int y = 0; y < n; y++) MemCopy(dst + y * dstStep, src + y * srcStep, size_t(columns) * 4);
-        return;
+    // Bands narrow enough that the rows between the entering and the leaving one stay in the cache.
+    constexpr int kBand = 512;
+    for (int x = 0; x < columns; x += kBand) {
+        ColumnBlur blur(src + x, std::min(kBand, columns - x), n, srcStep, k);
+        for (int i = 0; i < n; i++) blur.Next(dst + x + i * dstStep);
     }
-    constexpr int kBand = 64;
-    int x = 0;
-    for (; x + kBand <= columns; x += kBand) BlurBand<kBand>(src + x, dst + x, n, srcStep, dstStep, k >> 1);
-    for (; x + 16 <= columns; x += 16) BlurBand<16>(src + x, dst + x, n, srcStep, dstStep, k >> 1);
-    for (; x + 4 <= columns; x += 4) BlurBand<4>(src + x, dst + x, n, srcStep, dstStep, k >> 1);
-    for (; x < columns; x++) BlurBand<1>(src + x, dst + x, n, srcStep, dstStep, k >> 1);
 }
 
 void BoxBlurColumnsInPlace(u32* column0, ptrdiff_t step, int columns, int n, int k,
@@ -347,5 +272,84 @@ void BoxBlurColumnsInPlace(u32* column0, ptrdiff_t step, int columns, int n, int
         MemCopy(scratch.data() + size_t(y) * rowWords, column0 + y * step, rowWords * 4);
     BoxBlurColumns(scratch.data(), column0, columns, n, ptrdiff_t(rowWords), step, k);
 }
+
+ColumnBlur::ColumnBlur(const u32* src, int columns, int n, ptrdiff_t srcStep, int k)
+    : src_(src), columns_(columns > 0 ? columns : 0), n_(n), h_(k > 1 ? k >> 1 : 0), ss_(srcStep),
+      sums_(size_t(columns_) * 4 + 4, 0) {
+    if (h_ == 0 || n_ <= 0) return;
+    const int first = std::min(h_, n_ - 1);
+    for (int j = 0; j <= first; j++) Step(nullptr, src_ + j * ss_, nullptr);
+    count_ = u32(first) + 1;
+}
+
+void ColumnBlur::Next(u32* row) {
+    if (i_ >= n_) return;
+    const int i = i_++;
+    if (h_ == 0) {
+        MemCopy(row, src_ + i * ss_, size_t(columns_) * 4);
+        return;
+    }
+    const u32* in = i + 1 + h_ < n_ ? src_ + (i + 1 + h_) * ss_ : nullptr;
+    const u32* out = i - h_ + 1 >= 0 ? src_ + (i - h_ + 1) * ss_ : nullptr;
+    Step(row, in, out);
+    count_ = count_ + (in != nullptr) - (out != nullptr);
+}
+
+#if defined(__SSE2__)
+void ColumnBlur::Step(u32* row, const u32* in, const u32* out) {
+    // The sums as one vector a column, blue first; the vector storage is 16-byte aligned.
+    __m128i* s = reinterpret_cast<__m128i*>(sums_.data());
+    const bool exact = count_ >= 2 && count_ <= kMaxReciprocalCount;
+    const __m128i m = Multiplier(exact ? count_ : 2);
+    auto quotient = [&](int c) { return exact ? Quotient(s[c], m) : s[c]; };
+    if (row && !exact && count_ != 1) {
+        // Windows longer than the reciprocals reach: plain division, lane by lane.
+        for (int c = 0; c < columns_; c++) {
+            u32 q = 0;
+            for (int j = 0; j < 4; j++) q |= (sums_[size_t(c) * 4 + size_t(j)] / count_) << (8 * j);
+            row[c] = q;
+        }
+        row = nullptr;
+    }
+    int c = 0;
+    for (; c + 4 <= columns_; c += 4) {
+        if (row) Lanes::Store4(row + c, quotient(c), quotient(c + 1), quotient(c + 2), quotient(c + 3));
+        __m128i d[4];
+        if (in && out) {
+            Lanes::Differences(in + c, out + c, d);
+            for (int j = 0; j < 4; j++) s[c + j] = _mm_add_epi32(s[c + j], d[j]);
+        } else if (in) {
+            Lanes::Of4(in + c, d);
+            for (int j = 0; j < 4; j++) s[c + j] = _mm_add_epi32(s[c + j], d[j]);
+        } else if (out) {
+            Lanes::Of4(out + c, d);
+            for (int j = 0; j < 4; j++) s[c + j] = _mm_sub_epi32(s[c + j], d[j]);
+        }
+    }
+    for (; c < columns_; c++) {
+        if (row) row[c] = Lanes::Pixel(quotient(c));
+        if (in) s[c] = _mm_add_epi32(s[c], Lanes::Of(in[c]));
+        if (out) s[c] = _mm_sub_epi32(s[c], Lanes::Of(out[c]));
+    }
+}
+#else
+void ColumnBlur::Step(u32* row, const u32* in, const u32* out) {
+    const u64* reciprocal = Reciprocals();
+    for (int c = 0; c < columns_; c++) {
+        u32* s = &sums_[size_t(c) * 4];
+        if (row) {
+            u32 q = 0;
+            for (int j = 0; j < 4; j++)
+                q |= (count_ <= kMaxReciprocalCount ? u32((s[j] * reciprocal[count_]) >> 32) : s[j] / count_)
+                     << (8 * j);
+            row[c] = q;
+        }
+        for (int j = 0; j < 4; j++) {
+            if (in) s[j] += (in[c] >> (8 * j)) & 255;
+            if (out) s[j] -= (out[c] >> (8 * j)) & 255;
+        }
+    }
+}
+#endif
 
 } // namespace videofx

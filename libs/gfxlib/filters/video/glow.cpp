@@ -3,6 +3,7 @@
 #include "gfxlib/filterdescription.h"
 #include "gfxlib/filters/video/addtinted.h"
 #include "gfxlib/filters/video/boxblur.h"
+#include "image/memory.h"
 
 #include <algorithm>
 #include <vector>
@@ -23,19 +24,23 @@ void HorizontalGlowFilter::RenderEffect(const EffectFrame* src, EffectFrame* dst
     const int k = 2 * d + 1;
     const u32 colour = u32(ReadInt("color"));
     const u32 gain = u32(std::max(0, ReadInt("strength")) * 256 / 50);
-    // Columns go down in bands, so that each row of the band is one run of memory.
-    constexpr int kBand = 64;
-    for (int x = 0; x < w; x += kBand) {
-        ReportProgress(float(x * 0.3 / w), 0);
-        if (Cancelled()) return;
-        videofx::BoxBlurColumns(src->Row(0) + x, dst->Row(0) + x, std::min(kBand, w - x), h, src->stride / 4,
-                                dst->stride / 4, k);
-    }
-    std::vector<u32> line(static_cast<size_t>(w));
+    // The column blur hands out one blurred row at a time, which is blurred along and mixed while it
+    // is still in the cache, rather than in a second pass over the whole picture.
+    videofx::ColumnBlur columns(src->Row(0), w, h, src->stride / 4, k);
+    std::vector<u32> blurred(static_cast<size_t>(w)), line(static_cast<size_t>(w));
     for (int y = 0; y < h; y++) {
-        ReportProgress(float(y * 0.7 / h + 0.3), y);
-        if (Cancelled()) return;
-        videofx::BoxBlurLine(dst->Row(y), line.data(), w, k);
+        ReportProgress(float(double(y) / h), y);
+        if (Cancelled()) {
+            // The rows not reached keep the source, as the destination began.
+            for (; y < h; y++) MemCopy(dst->Row(y), src->Row(y), size_t(w) * 4);
+            return;
+        }
+        columns.Next(blurred.data());
+        videofx::BoxBlurLine(blurred.data(), line.data(), w, k);
         videofx::AddTinted(src->Row(y), line.data(), dst->Row(y), w, gain, colour);
     }
+}
+
+bool HorizontalGlowFilter::ReadsDestination() const {
+    return false;
 }

@@ -10,4 +10,7 @@ public:
     static GfxFilter* Factory(GfxFilterHost* host) { return CreateFilter<HorizontalGlowFilter>(host); }
 
     void RenderEffect(const EffectFrame* src, EffectFrame* dst, float time, float length) override;
+
+protected:
+    bool ReadsDestination() const override;
 };

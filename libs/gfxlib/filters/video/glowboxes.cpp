@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 // clang-format off
 const char GlowBoxesFilter::FilterDescriptionText[] =
@@ -40,6 +41,11 @@ void AddScaled(const u32* src, const u32* blur, u32* dst, int n, u32 b) {
     }
 }
 
+// Rows y .. of the source into the destination: the rows a cancelled run did not finish.
+void SourceRowsFrom(const EffectFrame* src, EffectFrame* dst, int y) {
+    for (; y < dst->height; y++) std::memcpy(dst->Row(y), src->Row(y), size_t(dst->width) * 4);
+}
+
 } // namespace
 
 GlowBoxesFilter::~GlowBoxesFilter() {
@@ -48,9 +54,12 @@ GlowBoxesFilter::~GlowBoxesFilter() {
 
 void GlowBoxesFilter::Init() {
     VideoFX_Filter::Init();
-    overwritesDestination = true;
     jitter_.assign(kJitterSize, 0);
     if (host) material_ = host->CreateImage(kSparkleMaterial, 0, 0, 0);
+}
+
+bool GlowBoxesFilter::ReadsDestination() const {
+    return false;
 }
 
 void GlowBoxesFilter::RenderEffect(const EffectFrame* src, EffectFrame* dst, float time, float length) {
@@ -73,7 +82,7 @@ void GlowBoxesFilter::RenderEffect(const EffectFrame* src, EffectFrame* dst, flo
     const int step = std::max(int(radius * 0.78), 1);
     for (int y = 0; y < h; y += step) {
         ReportProgress(float(y * 0.4 / h), 0);
-        if (Cancelled()) return;
+        if (Cancelled()) return SourceRowsFrom(src, dst, 0);
         u32 j = r.Next(kJitterSize);
         for (int x = 0; x < w;) {
             const int yy = Limit(y + jitter_[j], 0, h - 1);
@@ -96,7 +105,7 @@ void GlowBoxesFilter::RenderEffect(const EffectFrame* src, EffectFrame* dst, flo
     const ptrdiff_t words = dst->stride / 4;
     for (int x = 0; x < w; x += kColumnBlock) {
         ReportProgress(float(x * 0.3 / w + 0.4), 0);
-        if (Cancelled()) return;
+        if (Cancelled()) return SourceRowsFrom(src, dst, 0);
         const int columns = w - x < kColumnBlock ? w - x : kColumnBlock;
         videofx::BoxBlurColumnsInPlace(dst->Row(0) + x, words, columns, h, k, column_);
     }
@@ -104,7 +113,7 @@ void GlowBoxesFilter::RenderEffect(const EffectFrame* src, EffectFrame* dst, flo
     line_.resize(size_t(w));
     for (int y = 0; y < h; y++) {
         ReportProgress(float(y * 0.3 / h + 0.7), y);
-        if (Cancelled()) return;
+        if (Cancelled()) return SourceRowsFrom(src, dst, y);
         videofx::BoxBlurLine(dst->Row(y), line_.data(), w, k);
         AddScaled(src->Row(y), line_.data(), dst->Row(y), w, b);
     }

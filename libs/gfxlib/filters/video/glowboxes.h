@@ -23,6 +23,10 @@ public:
     // The star sprite (null without a host).
     const KelImage* Material() const { return material_; }
 
+protected:
+    // The destination is cleared before the sprites are added into it.
+    bool ReadsDestination() const override;
+
 private:
     KelImage* material_ = nullptr;
     std::vector<u32> line_;

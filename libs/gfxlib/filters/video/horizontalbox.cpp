@@ -16,3 +16,8 @@ void HorizontalBoxFilter::RenderEffect(const EffectFrame* src, EffectFrame* dst,
     for (int y = 0; y < src->height; y++)
         videofx::BoxBlurLine(src->Row(y), dst->Row(y), src->width, 2 * s + 1);
 }
+
+// Every destination pixel is written from the source.
+bool HorizontalBoxFilter::ReadsDestination() const {
+    return false;
+}

@@ -20,7 +20,6 @@ MetalSurfaceFilter::~MetalSurfaceFilter() {
 
 void MetalSurfaceFilter::Init() {
     VideoFX_Filter::Init();
-    overwritesDestination = true;
     if (!host) return;
     material_ = host->CreateImage(kMetalMaterial, 0, 0, 0);
     if (!material_ || material_->width != u32(kTile) || material_->height != u32(kTile)) return;
@@ -28,6 +27,10 @@ void MetalSurfaceFilter::Init() {
     for (int y = 0; y < kTile; y++)
         for (int x = 0; x < kTile; x++)
             heights_[size_t(y) * kTile + size_t(x)] = u8(material_->GetPixelARGB(x, y));
+}
+
+bool MetalSurfaceFilter::ReadsDestination() const {
+    return false;
 }
 
 void MetalSurfaceFilter::RenderEffect(const EffectFrame* src, EffectFrame* dst, float time, float length) {
@@ -45,7 +48,11 @@ void MetalSurfaceFilter::RenderEffect(const EffectFrame* src, EffectFrame* dst, 
     for (int m = 0; m < 256; m++) shifts[m] = ((m - 128) * d) >> 7;
     for (int x0 = 0; x0 < w; x0 += kStrip) {
         ReportProgress(float(double(x0) / w), 0);
-        if (Cancelled()) return;
+        if (Cancelled()) {
+            // The strips not reached keep the source.
+            for (int y = 0; y < h; y++) std::memcpy(dst->Row(y) + x0, src->Row(y) + x0, size_t(w - x0) * 4);
+            break;
+        }
         const int sw = x0 + kStrip < w ? kStrip : w - x0;
         for (int y = 0; y < h; y++) std::memcpy(&strip_[size_t(y) * sw], src->Row(y) + x0, size_t(sw) * 4);
         const u32* block = strip_.data();

@@ -25,6 +25,10 @@ public:
     // The texture's heights (its blue channel), row after row; empty without a host.
     const std::vector<u8>& Heights() const { return heights_; }
 
+protected:
+    // Every destination pixel is written from the source.
+    bool ReadsDestination() const override;
+
 private:
     KelImage* material_ = nullptr;
     std::vector<u8> heights_;

@@ -16,3 +16,8 @@ void VerticalBoxFilter::RenderEffect(const EffectFrame* src, EffectFrame* dst, f
     videofx::BoxBlurColumns(src->Row(0), dst->Row(0), src->width, src->height, src->stride / 4,
                             dst->stride / 4, 2 * s + 1);
 }
+
+// Every destination pixel is written from the source.
+bool VerticalBoxFilter::ReadsDestination() const {
+    return false;
+}

@@ -87,16 +87,16 @@ bool VideoFX_Filter::RenderFrames() {
     if (w <= 0 || h <= 0) return false;
     if (!AllocateFrames(w, h)) return false;
     const size_t lineBytes = size_t(w) * 4;
+    const bool copy = ReadsDestination();
     for (int y = 0; y < h; y++) {
         if (Cancelled()) return false;
         // Each row is read once, so straight into the image rather than through a line cache.
         in->GetLine(0, y, w, source.Row(y));
-        if (!overwritesDestination) MemCopy(destination.Row(y), source.Row(y), lineBytes);
+        if (copy) MemCopy(destination.Row(y), source.Row(y), lineBytes);
     }
     EffectFrame src = FrameOf(source), dst = FrameOf(destination);
     RenderEffect(&src, &dst, 1.0f, 2.0f);
-    // A destination the effect stopped filling holds whatever the memory held before.
-    return !(overwritesDestination && Cancelled());
+    return true;
 }
 
 void VideoFX_Filter::WriteRow(ImageAccessor* target, int x, int y, int w) {

@@ -40,10 +40,9 @@ public:
     virtual void RenderEffect(const EffectFrame* src, EffectFrame* dst, float time, float length) = 0;
 
 protected:
-    // Set by an effect that writes every destination pixel whatever it reads: the input is then
-    // copied into the source image only, which spares a pass over the whole picture.
-    bool overwritesDestination = false;
-
+    // False for an effect that writes every destination pixel before it reads any: the destination
+    // then need not start as a copy of the source.
+    virtual bool ReadsDestination() const { return true; }
     // The source unchanged, for an effect that has nothing to draw with.
     static void CopyFrame(const EffectFrame* src, EffectFrame* dst);
     // The parameter of that name, 0 without a host.

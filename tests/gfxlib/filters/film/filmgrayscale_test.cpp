@@ -1,3 +1,4 @@
+#include "gfxlib/filters/film/filmgrayline.h"
 #include "gfxlib/filters/film/filmgrayscale.h"
 
 #include "../filterrun.h"
@@ -113,13 +114,17 @@ TEST(FilmBlackWhite, FilmNumberOutsideTheListUsesTheFirstFilm) {
 }
 
 TEST(FilmBlackWhite, EveryColourMatchesTheDefinitionThroughHsv) {
-    // All 2^24 colours for two films, alpha varying; the line is the filter's own row loop.
+    // All 2^24 colours for two films, alpha varying; the line is the filter's own row loop, once in
+    // long runs (its blocks of pixels) and once pixel by pixel (the single pixels at a line's end).
     for (int f : {0, 7}) {
         std::vector<u32> line(1 << 16), out(line.size());
         for (u32 high = 0; high < 256; high++) {
             for (u32 low = 0; low < (1u << 16); low++)
                 line[low] = ((low * 2654435761u) & 0xFF000000u) | high << 16 | low;
-            FilmGrayLine(line.data(), out.data(), int(line.size()), FilmResponse[f]);
+            if (f == 0)
+                FilmGrayLine(line.data(), out.data(), int(line.size()), FilmResponse[f]);
+            else
+                for (size_t i = 0; i < line.size(); i++) FilmGrayLine(&line[i], &out[i], 1, FilmResponse[f]);
             for (size_t i = 0; i < line.size(); i++)
                 ASSERT_EQ(out[i], ReferenceGrey(line[i], FilmResponse[f]))
                     << kFilms[f] << " " << std::hex << line[i];

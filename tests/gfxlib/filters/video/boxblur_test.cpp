@@ -66,7 +66,7 @@ TEST(VideoBoxBlur, InPlaceGivesTheSameAsIntoAnotherLine) {
 
 TEST(VideoBoxBlur, ColumnsWithTheirStridesMatchTheLineBlurOfEachColumn) {
     std::mt19937 rng(7);
-    for (int columns : {1, 3, 4, 5, 15, 16, 17, 21, 37, 70})
+    for (int columns : {1, 3, 4, 5, 15, 16, 17, 21, 37, 70, 513, 1030})
         for (int rows : {1, 2, 5, 33})
             for (int k : {1, 2, 5, 11, 67}) {
                 const int srcStride = columns + 3, dstStride = columns + 5;

@@ -112,8 +112,32 @@ TEST(Sparkle, CancelledRunStopsAndProgressRises) {
     FilterUnderTest<GlowBoxesFilter> c;
     c.host.cancelAfter = 90;
     const Picture out = c.Run(in);
-    // Cancelled in the column pass: the half-made destination is not handed out.
-    for (u32 p : out.px) ASSERT_EQ(p, 0x5A5A5A5Au);
+    // Cancelled in the column pass: only the first line is served, and no row was finished, so it
+    // is the source's.
+    for (int y = 0; y < out.h; y++)
+        for (int x = 0; x < out.w; x++) ASSERT_EQ(out.at(x, y), y == 0 ? in.at(x, y) : 0x5A5A5A5Au);
+}
+
+TEST(Sparkle, CancelledInTheRowPassLeavesSparkleAboveAndTheSourceBelow) {
+    const Picture in = Spots(5, 70, 40);
+    auto srcImage = ToImage(in);
+    const EffectFrame src{srcImage->Row(0), in.w, in.h, srcImage->stride};
+    FilterUnderTest<GlowBoxesFilter> whole;
+    KelImage wantImage(u32(in.w), u32(in.h), PF_ARGB32);
+    EffectFrame want{wantImage.Row(0), in.w, in.h, wantImage.stride};
+    static_cast<GlowBoxesFilter&>(*whole.filter).RenderEffect(&src, &want, 1.0f, 2.0f);
+    // Questions: 3 rows of sprites (radius 25 steps 19 rows), 9 blocks of columns, then 13 rows.
+    FilterUnderTest<GlowBoxesFilter> t;
+    t.host.cancelAfter = 3 + 9 + 13;
+    KelImage outImage(u32(in.w), u32(in.h), PF_ARGB32);
+    outImage.Fill(0x12345678u);
+    EffectFrame out{outImage.Row(0), in.w, in.h, outImage.stride};
+    static_cast<GlowBoxesFilter&>(*t.filter).RenderEffect(&src, &out, 1.0f, 2.0f);
+    const Picture got = FromImage(outImage), all = FromImage(wantImage);
+    ASSERT_NE(all.px, in.px);
+    for (int y = 0; y < in.h; y++)
+        for (int x = 0; x < in.w; x++)
+            ASSERT_EQ(got.at(x, y), y < 13 ? all.at(x, y) : in.at(x, y)) << x << "," << y;
 }
 
 } // namespace

@@ -129,4 +129,22 @@ TEST(MetalSurface, RectangleRunEqualsTheFullRunThere) {
     EXPECT_EQ(Crop(t.Run(in, r), r).px, Crop(full, r).px);
 }
 
+TEST(MetalSurface, CancelledRunLeavesTheStripsNotReachedAsTheSource) {
+    // Strips of 64 columns; the second question, at column 64, stops the run.
+    const Picture in = RandomPicture(31, 150, 20, 0xFFFFFFFFu);
+    auto srcImage = ToImage(in);
+    const EffectFrame src{srcImage->Row(0), in.w, in.h, srcImage->stride};
+    FilterUnderTest<MetalSurfaceFilter> t;
+    t.host.params->SetInt(MetalSurfaceFilter::kCorrosion, 60);
+    t.host.cancelAfter = 1;
+    KelImage outImage(u32(in.w), u32(in.h), PF_ARGB32);
+    outImage.Fill(0x12345678u);
+    EffectFrame out{outImage.Row(0), in.w, in.h, outImage.stride};
+    Metal(t).RenderEffect(&src, &out, 1.0f, 2.0f);
+    const Picture got = FromImage(outImage), want = PlainMetal(in, Metal(t).Heights(), 60);
+    for (int y = 0; y < in.h; y++)
+        for (int x = 0; x < in.w; x++)
+            ASSERT_EQ(got.at(x, y), x < 64 ? want.at(x, y) : in.at(x, y)) << x << "," << y;
+}
+
 } // namespace

@@ -199,20 +199,37 @@ TEST(Glow, MatchesItsDefinitionOnRandomPictures) {
     ASSERT_EQ(t.Run(in).px, ReferenceGlow(in, 50, 30, 0xFFE090).px);
 }
 
-TEST(Glow, ProgressCoversBothPassesAndCancelStops) {
+TEST(Glow, ProgressGoesRowByRowAndCancelStops) {
     const Picture in = RandomPicture(3, 200, 40);
     FilterUnderTest<HorizontalGlowFilter> t;
     t.Run(in);
     ASSERT_FALSE(t.host.progress.empty());
     EXPECT_EQ(t.host.progress.front(), 0.0f);
-    EXPECT_NEAR(t.host.progress.back(), 0.3 + 0.7 * 39 / 40, 1e-6);
+    EXPECT_NEAR(t.host.progress.back(), 39.0 / 40, 1e-6);
     for (size_t i = 1; i < t.host.progress.size(); i++) ASSERT_GE(t.host.progress[i], t.host.progress[i - 1]);
-    // Cancelled inside the column pass: nothing more is asked or reported once the answer is yes.
+    // Cancelled at the first glowing row: nothing more is asked or reported once the answer is yes.
     FilterUnderTest<HorizontalGlowFilter> c;
-    c.host.cancelAfter = 41; // the 40 rows of the copy, then the first band of columns
+    c.host.cancelAfter = 41; // the first line asked for and the 40 rows of the copy
     c.Run(in);
     EXPECT_LE(c.host.questions, 41 + 3);
     EXPECT_LE(c.host.progress.size(), 2u);
+}
+
+TEST(Glow, CancelledEffectLeavesGlowAboveAndTheSourceBelow) {
+    const Picture in = RandomPicture(17, 60, 30, 0xFFFFFFFFu);
+    const Picture want = ReferenceGlow(in, 50, 30, 0xFFE090);
+    auto srcImage = ToImage(in);
+    KelImage dstImage(60, 30, PF_ARGB32);
+    dstImage.Fill(0x12345678u);
+    EffectFrame src{srcImage->Row(0), 60, 30, srcImage->stride},
+        dst{dstImage.Row(0), 60, 30, dstImage.stride};
+    FilterUnderTest<HorizontalGlowFilter> t;
+    t.host.cancelAfter = 10;
+    static_cast<HorizontalGlowFilter&>(*t.filter).RenderEffect(&src, &dst, 1.0f, 2.0f);
+    const Picture out = FromImage(dstImage);
+    for (int y = 0; y < 30; y++)
+        for (int x = 0; x < 60; x++)
+            ASSERT_EQ(out.at(x, y), y < 10 ? want.at(x, y) : in.at(x, y)) << x << "," << y;
 }
 
 } // namespace

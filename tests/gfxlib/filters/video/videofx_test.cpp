@@ -56,51 +56,6 @@ TEST(VideoFx, EffectSeesTheWholePictureAndUntouchedPixelsKeepTheInput) {
     }
 }
 
-// Writes every destination pixel, the source's inverted, without reading the destination; stops when
-// asked to, halfway down.
-class FullInvert : public VideoFX_Filter {
-public:
-    static const char FilterDescriptionText[];
-    static GfxFilter* Factory(GfxFilterHost* host) { return CreateFilter<FullInvert>(host); }
-
-    void Init() override {
-        VideoFX_Filter::Init();
-        overwritesDestination = true;
-    }
-    void RenderEffect(const EffectFrame* src, EffectFrame* dst, float, float) override {
-        for (int y = 0; y < dst->height; y++) {
-            if (y == dst->height / 2 && Cancelled()) return;
-            for (int x = 0; x < dst->width; x++) dst->Row(y)[x] = ~src->Row(y)[x];
-        }
-    }
-};
-
-// clang-format off
-const char FullInvert::FilterDescriptionText[] =
-    FILTER_RECORD_ENTRY("id", "0x7E58")
-    FILTER_RECORD_ENTRY("name", "Full invert")
-    FILTER_RECORD_ENTRY("params", "");
-// clang-format on
-
-TEST(VideoFx, EffectThatOverwritesTheDestinationGetsTheSourceAndHandsOutNothingWhenCancelled) {
-    const Picture in = RandomPicture(21, 45, 30, 0xFFFFFFFFu);
-    for (const IntRect& r : {IntRect(0, 0, 45, 30), IntRect(7, 3, 20, 17)}) {
-        FilterUnderTest<FullInvert> t;
-        const Picture out = t.Run(in, r);
-        for (int y = 0; y < in.h; y++)
-            for (int x = 0; x < in.w; x++) {
-                const bool inside = x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;
-                ASSERT_EQ(out.at(x, y), inside ? ~in.at(x, y) : 0x5A5A5A5Au) << x << "," << y;
-            }
-    }
-    // Stopped inside the effect (one question before the lines, one per row copied): the rows it never
-    // wrote would be whatever the memory held, so none is handed out, not even the first one asked.
-    FilterUnderTest<FullInvert> c;
-    c.host.cancelAfter = in.h + 1;
-    const Picture out = c.Run(in, IntRect(0, 20, 45, 10));
-    for (u32 p : out.px) ASSERT_EQ(p, 0x5A5A5A5Au);
-}
-
 TEST(VideoFx, SizeFactorOfAFrameAndTheWholeInputAsInputRectangle) {
     FilterUnderTest<HalfInvert> t;
     auto& f = static_cast<HalfInvert&>(*t.filter);

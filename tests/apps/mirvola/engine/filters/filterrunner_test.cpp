@@ -116,6 +116,22 @@ TEST_F(FilterRunnerTest, SwitchingBackCopiesTheCachedResultWithoutARun) {
     EXPECT_EQ(runner.FullCache().Count(), 2u);
 }
 
+// The result of a run reaches the cache only when filtered is about to change; a run on the
+// painted picture over it must not lose it, nor must looking at the cache.
+TEST_F(FilterRunnerTest, AResultOverwrittenByAWorkOnResultRunIsStillCached) {
+    const FilterSetting a = Setting(kPhotoTone, "Amount=1\nOther=2");
+    ASSERT_FALSE(runner.FilterFull(a, false, images.Set()));
+    const u8* pixels = images.filtered->pixels;
+    ASSERT_FALSE(runner.FilterFull(a, true, images.Set()));
+    EXPECT_FALSE(AllPixels(*images.filtered, 0xFF014002u));
+    EXPECT_EQ(runner.FullCache().Count(), 1u);
+    Reset();
+    EXPECT_FALSE(runner.FilterFull(a, false, images.Set()));
+    EXPECT_EQ(linesRun, 0);
+    EXPECT_TRUE(AllPixels(*images.filtered, 0xFF014002u));
+    EXPECT_EQ(images.filtered->pixels, pixels);
+}
+
 TEST_F(FilterRunnerTest, CancelledFullRunIsForgottenSoThatAskingAgainRuns) {
     const FilterSetting a = Setting(kPhotoTone, "Amount=1\nOther=2");
     const FilterSetting slow = Setting(kCanvas, "Delay=2");
