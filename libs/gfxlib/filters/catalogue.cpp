@@ -18,6 +18,7 @@
 #include "gfxlib/filters/colour/userposterizelightness.h"
 #include "gfxlib/filters/curve/contrastbrightness.h"
 #include "gfxlib/filters/curve/gamma.h"
+#include "gfxlib/filters/distort/kaleido.h"
 #include "gfxlib/filters/distort/pinch.h"
 #include "gfxlib/filters/distort/ripple.h"
 #include "gfxlib/filters/distort/supertwirl.h"
@@ -42,6 +43,9 @@
 #include "gfxlib/filters/scatter/fuzzysmooth.h"
 #include "gfxlib/filters/scatter/splash.h"
 #include "gfxlib/filters/sharpen/unsharpmask.h"
+#include "gfxlib/filters/stroke/frosting.h"
+#include "gfxlib/filters/stroke/lines.h"
+#include "gfxlib/filters/stroke/sparklez.h"
 #include "gfxlib/filters/texture/applytexture.h"
 #include "gfxlib/filters/texture/canvas.h"
 #include "gfxlib/filters/texture/edgecircles.h"
@@ -103,6 +107,10 @@ const CatalogueFilter kRows[] = {
     Row<Tal_Aquarel>(),
     Row<Tal_WaterColor>(),
     Row<Tal_Painterly>(),
+    // Strokes.
+    Row<Tal_Frosting>(),
+    Row<Tal_Sparklez>(),
+    Row<FilterLines>(),
     // Distortions.
     Row<WaterFilter>(),
     Row<PinchFilter>(),
@@ -110,6 +118,7 @@ const CatalogueFilter kRows[] = {
     Row<RippleFilter>(),
     Row<TalvinTwirlFilter>(),
     Row<CircleInversionsFilter>(),
+    Row<FilterKaleido>(),
     // Scatter filters.
     Row<FilterFuzzy>(),
     Row<FilterFuzzyBlur>(),
