@@ -4,6 +4,7 @@
 #include "gfxlib/filterdescription.h"
 
 #include <cmath>
+#include <vector>
 
 // clang-format off
 const char FilterKaleido::FilterDescriptionText[] =
@@ -49,15 +50,20 @@ void FilterKaleido::Render(ImageAccessor* target) {
     u8** lines = in->GetLines(IntRect(0, 0, W, H), this);
     if (!lines) return;
     const int cx = W / 2, cy = H / 2;
+    // Neighbouring output pixels read far-apart rows (Depth stretches the distance), so nearly every
+    // read misses the caches. The sources of a row are found first and then read in one tight loop,
+    // where many reads can be on their way at once.
+    std::vector<const u32*> from(static_cast<size_t>(rect.w));
     for (int yy = rect.y; yy < rect.y + rect.h; yy++) {
         if (host->MustCancel()) break;
-        u32* out = reinterpret_cast<u32*>(target->GetWriteLine(rect.x, yy, rect.w));
-        if (!out) return;
         const int y = yy - cy;
         for (int i = 0; i < rect.w; i++) {
             const KaleidoSource s = KaleidoSourceOf(rect.x + i - cx, y, angleScale, radiusScale, W, H);
-            out[i] = reinterpret_cast<const u32*>(lines[s.row])[s.column];
+            from[size_t(i)] = reinterpret_cast<const u32*>(lines[s.row]) + s.column;
         }
+        u32* out = reinterpret_cast<u32*>(target->GetWriteLine(rect.x, yy, rect.w));
+        if (!out) return;
+        for (int i = 0; i < rect.w; i++) out[i] = *from[size_t(i)];
         target->FlushWrite();
     }
 }
