@@ -79,7 +79,8 @@ TEST(Kaleidoscope, TileRepeatsTheWidthAroundTheCircle) {
     int wraps = 0, last = -1;
     for (int i = 0; i < 720; i++) {
         const double a = -M_PI + (i + 0.5) * M_PI / 360;
-        const int c = ColumnOf(out.at(20 + int(std::lround(12 * std::cos(a))), 15 + int(std::lround(12 * std::sin(a)))));
+        const int c = ColumnOf(
+            out.at(20 + int(std::lround(12 * std::cos(a))), 15 + int(std::lround(12 * std::sin(a)))));
         if (c < last) wraps++;
         last = c;
     }
@@ -91,8 +92,8 @@ TEST(Kaleidoscope, MatchesTheMappingAsDescribed) {
     struct Case {
         int w, h, depth, tile;
     };
-    const Case cases[] = {{1, 1, 200, 100}, {1, 9, 200, 100}, {9, 1, 1000, 1000}, {2, 2, 0, 0},
-                          {17, 13, 50, 28},  {40, 31, 150, 85}, {64, 48, 900, 400}, {33, 50, 300, 135}};
+    const Case cases[] = {{1, 1, 200, 100}, {1, 9, 200, 100},  {9, 1, 1000, 1000}, {2, 2, 0, 0},
+                          {17, 13, 50, 28}, {40, 31, 150, 85}, {64, 48, 900, 400}, {33, 50, 300, 135}};
     u32 seed = 90;
     for (const Case& c : cases) {
         FilterUnderTest<FilterKaleido> t;

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <random>
+#include <thread>
 
 namespace {
 
@@ -54,11 +56,11 @@ TEST(Fur, MatchesTheHairsAsDescribed) {
         double length;
         u32 brush;
     };
-    const Case cases[] = {{1, 1, 255, 0, 30, 0x7F7F7F},      {2, 2, 255, 0, 30, 0xFFFFFF},
-                          {1, 9, 255, 0, 30, 0x7F7F7F},      {9, 1, 255, 0, 30, 0x7F7F7F},
-                          {17, 13, 60, 30, 7, 0x7F7F7F},     {33, 20, 255, 0, 30, 0x5C4225},
-                          {40, 31, 255, 255, 30, 0xB0A564},  {64, 48, 120, 100, 15, 0x8B00FF},
-                          {31, 29, 30, 9, 8, 0xB9B9B9},      {50, 40, 255, 150, 1, 0x70A6DB}};
+    const Case cases[] = {{1, 1, 255, 0, 30, 0x7F7F7F},     {2, 2, 255, 0, 30, 0xFFFFFF},
+                          {1, 9, 255, 0, 30, 0x7F7F7F},     {9, 1, 255, 0, 30, 0x7F7F7F},
+                          {17, 13, 60, 30, 7, 0x7F7F7F},    {33, 20, 255, 0, 30, 0x5C4225},
+                          {40, 31, 255, 255, 30, 0xB0A564}, {64, 48, 120, 100, 15, 0x8B00FF},
+                          {31, 29, 30, 9, 8, 0xB9B9B9},     {50, 40, 255, 150, 1, 0x70A6DB}};
     u32 seed = 60;
     for (const Case& c : cases) {
         FilterUnderTest<Tal_Frosting> t;
@@ -93,6 +95,25 @@ TEST(Fur, RunsTwiceAlikeWhateverElseDrawsRandomNumbers) {
     Picture opaque = in;
     for (u32& q : opaque.px) q |= 0xFF000000u;
     EXPECT_NE(first.px, opaque.px) << "no hairs were drawn";
+}
+
+TEST(Fur, AnotherThreadDrawingRandomNumbersChangesNothing) {
+    const Picture in = Noise(10, 80, 60, 200);
+    const Picture want = LiteralFur(in, 5, 12, 0x5C4225);
+    std::atomic<bool> stop{false};
+    std::thread other([&stop] {
+        while (!stop.load()) (void)rand();
+    });
+    Picture out;
+    for (int i = 0; i < 5; i++) {
+        FilterUnderTest<Tal_Frosting> t;
+        Set(t, 5, 12, 0x5C4225);
+        out = t.Run(in);
+        if (out.px != want.px) break;
+    }
+    stop = true;
+    other.join();
+    EXPECT_EQ(out.px, want.px);
 }
 
 // A black field left of a white one: across the boundary the gradient is 510 (gx alone) and the

@@ -34,12 +34,12 @@ TEST(Crayon, MatchesTheStrokesAsDescribed) {
         CrayonSettings s;
     };
     const Case cases[] = {
-        {1, 1, Settings(0, 5, 1000, 0, 50)},         {2, 2, Settings(1, 5, 10, 90, 0)},
-        {1, 9, Settings(2, 5, 100, 180, 100)},       {9, 1, Settings(3, 5, 100, 359, 50)},
-        {17, 13, Settings(0, 30, 100, 0, 50)},       {33, 20, Settings(1, 20, 87, 269, 50, 0xFF102030)},
-        {40, 31, Settings(2, 30, 330, 176, 0)},      {31, 29, Settings(3, 30, 200, 307, 0, 0xFFFFFF)},
-        {48, 40, Settings(3, 5, 1000, 45, 80)},      {50, 37, Settings(2, 100, 1000, 10, 30)},
-        {64, 48, Settings(1, 7, 640, 200, 66)},      {23, 41, Settings(0, 13, 55, 123, 100, 0x80FF00FF)},
+        {1, 1, Settings(0, 5, 1000, 0, 50)},    {2, 2, Settings(1, 5, 10, 90, 0)},
+        {1, 9, Settings(2, 5, 100, 180, 100)},  {9, 1, Settings(3, 5, 100, 359, 50)},
+        {17, 13, Settings(0, 30, 100, 0, 50)},  {33, 20, Settings(1, 20, 87, 269, 50, 0xFF102030)},
+        {40, 31, Settings(2, 30, 330, 176, 0)}, {31, 29, Settings(3, 30, 200, 307, 0, 0xFFFFFF)},
+        {48, 40, Settings(3, 5, 1000, 45, 80)}, {50, 37, Settings(2, 100, 1000, 10, 30)},
+        {64, 48, Settings(1, 7, 640, 200, 66)}, {23, 41, Settings(0, 13, 55, 123, 100, 0x80FF00FF)},
     };
     u32 seed = 70;
     for (const Case& c : cases) {

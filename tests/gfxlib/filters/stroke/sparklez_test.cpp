@@ -61,8 +61,9 @@ TEST(Glitter, MatchesTheStarsAsDescribed) {
     struct Case {
         int w, h, threshold, brightness, length;
     };
-    const Case cases[] = {{1, 1, 0, 100, 100},   {2, 2, 0, 100, 100},  {1, 9, 0, 50, 10},   {9, 1, 0, 50, 10},
-                          {17, 13, 165, 11, 33}, {33, 20, 90, 65, 15}, {40, 31, 0, 100, 1}, {64, 48, 200, 30, 100}};
+    const Case cases[] = {{1, 1, 0, 100, 100}, {2, 2, 0, 100, 100},   {1, 9, 0, 50, 10},
+                          {9, 1, 0, 50, 10},   {17, 13, 165, 11, 33}, {33, 20, 90, 65, 15},
+                          {40, 31, 0, 100, 1}, {64, 48, 200, 30, 100}};
     u32 seed = 40;
     for (const Case& c : cases) {
         FilterUnderTest<Tal_Sparklez> t;

@@ -38,7 +38,8 @@ inline Picture OpaqueOf(const KelImage& img) {
 }
 
 // rows: how many rows of pixels draw before the run stops (all by default).
-inline Picture LiteralGlitter(const Picture& in, int threshold, int brightness, int length, int rows = 1 << 30) {
+inline Picture LiteralGlitter(const Picture& in, int threshold, int brightness, int length,
+                              int rows = 1 << 30) {
     KelImage img(u32(in.w), u32(in.h), PF_ARGB32);
     Paint(img, in);
     const u32 c1 = u32((brightness * 255) / 100) << 24 | 0xFFFFFF, c2 = 0x00FFFFFF;
