@@ -65,6 +65,17 @@ const ExtraSettings kExtraSettings[] = {
     // The scatter filters at their widest, and Fuzzy smooth with the most samples.
     {0x1A110, "Radius=50"},
     {0x1A120, "Radius=50\nSmoothness=50"},
+    // The strokes: the dearest presets (the lowest thresholds, the densest grid with the most
+    // reads) and the heaviest settings of Fur and Glitter; Crayon's heaviest (Grid 5, Length 1000)
+    // takes minutes and is left to filterlook.
+    {0x5338, "Threshold=9\nLength=8"},
+    {0x5338, "Threshold=0\nLength=30"},
+    {0x5337, "Threshold=180\nSparkle brightness=25\nLength=24"},
+    {0x5337, "Threshold=0\nLength=100"},
+    {0x100A, "Rotation=176\nLength=100\nGrid=20\nStyle=Soft"},
+    {0x100A, "Rotation=176\nLength=330\nGrid=30\nStyle=Fade"},
+    // Kaleidoscope's most scattered reads.
+    {0x1034, "Depth=1000\nTile=1000"},
     // The photo shrunk into the frame's hole, and a frame area narrower than the picture.
     {0x9250, "Shrink to fit=80"},
     {0x9250, "Use custom format (for printing)=1\nFrame proportions=3.0|A"},

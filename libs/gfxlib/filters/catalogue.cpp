@@ -20,6 +20,7 @@
 #include "gfxlib/filters/colour/userposterizelightness.h"
 #include "gfxlib/filters/curve/contrastbrightness.h"
 #include "gfxlib/filters/curve/gamma.h"
+#include "gfxlib/filters/distort/kaleido.h"
 #include "gfxlib/filters/distort/pinch.h"
 #include "gfxlib/filters/distort/ripple.h"
 #include "gfxlib/filters/distort/supertwirl.h"
@@ -51,6 +52,9 @@
 #include "gfxlib/filters/sketch/sketchdetailline.h"
 #include "gfxlib/filters/sketch/sketchedge.h"
 #include "gfxlib/filters/sketch/userfinesketch.h"
+#include "gfxlib/filters/stroke/frosting.h"
+#include "gfxlib/filters/stroke/lines.h"
+#include "gfxlib/filters/stroke/sparklez.h"
 #include "gfxlib/filters/texture/applytexture.h"
 #include "gfxlib/filters/texture/canvas.h"
 #include "gfxlib/filters/texture/edgecircles.h"
@@ -115,6 +119,10 @@ const CatalogueFilter kRows[] = {
     Row<Tal_Aquarel>(),
     Row<Tal_WaterColor>(),
     Row<Tal_Painterly>(),
+    // Strokes.
+    Row<Tal_Frosting>(),
+    Row<Tal_Sparklez>(),
+    Row<FilterLines>(),
     // Distortions.
     Row<WaterFilter>(),
     Row<PinchFilter>(),
@@ -122,6 +130,7 @@ const CatalogueFilter kRows[] = {
     Row<RippleFilter>(),
     Row<TalvinTwirlFilter>(),
     Row<CircleInversionsFilter>(),
+    Row<FilterKaleido>(),
     // Scatter filters.
     Row<FilterFuzzy>(),
     Row<FilterFuzzyBlur>(),

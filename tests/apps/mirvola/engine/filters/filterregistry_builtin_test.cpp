@@ -78,6 +78,9 @@ std::unique_ptr<KelImage> SmallPhoto(u32 w, u32 h) {
             const u32 r = x < w / 2 ? 40 + x * 2 : 200 - y, g = 60 + (x + y) % 120, b = y < h / 3 ? 220 : 90;
             image->SetPixel(i32(x), i32(y), 0xFF000000u | (r + n) << 16 | (g + n) << 8 | (b - n));
         }
+    // A highlight and a shadow, as photographs have.
+    image->FillRect(i32(w / 4), i32(h / 4), 6, 5, 0xFFFFFFFFu, DM_COPY);
+    image->FillRect(i32(w * 3 / 4), i32(h * 2 / 3), 5, 6, 0xFF000000u, DM_COPY);
     return image;
 }
 
