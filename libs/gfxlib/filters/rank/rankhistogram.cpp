@@ -66,6 +66,54 @@ inline void MoveToRank(const u16* h, u32 r, int& x, u32& below) {
 }
 #endif
 
+// Outputs are ranked a block at a time, each from the answer before the block.
+constexpr int kBlock = 16;
+
+// For each of the n <= kBlock slides of a block, and each byte: how many more values under the shape
+// lie below t than before the slide, from each run's leaving and entering pixel. runs as in
+// SlideRank; from is the byte offset of the first slide.
+void ChangesBelow(const u8* const* runs, size_t nRuns, size_t from, int n, const u8* t, int (*changes)[4]) {
+    std::memset(changes, 0, sizeof(int[4]) * size_t(n));
+#if defined(__SSE2__)
+    if (n == kBlock) {
+        // Four neighbouring slides of a run are one 16-byte load. The 8-bit sums move by at most one
+        // per run, so they are widened every 127 runs.
+        const __m128i bias = _mm_set1_epi8(char(0x80));
+        const __m128i limit = _mm_xor_si128(
+            _mm_set1_epi32(int(u32(t[0]) | u32(t[1]) << 8 | u32(t[2]) << 16 | u32(t[3]) << 24)), bias);
+        for (size_t j0 = 0; j0 < nRuns; j0 += 127) {
+            const size_t j1 = nRuns - j0 < 127 ? nRuns : j0 + 127;
+            __m128i sum[kBlock / 4];
+            for (__m128i& v : sum) v = _mm_setzero_si128();
+            for (size_t j = j0; j < j1; j++) {
+                const u8* pa = runs[2 * j] + from;
+                const u8* pe = runs[2 * j + 1] + from;
+                for (int q = 0; q < kBlock / 4; q++) {
+                    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pa + 16 * q));
+                    const __m128i e = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pe + 16 * q));
+                    // -1 where below t: the leaving ones add, the entering ones take away.
+                    sum[q] = _mm_add_epi8(sum[q], _mm_cmplt_epi8(_mm_xor_si128(a, bias), limit));
+                    sum[q] = _mm_sub_epi8(sum[q], _mm_cmplt_epi8(_mm_xor_si128(e, bias), limit));
+                }
+            }
+            for (int q = 0; q < kBlock / 4; q++) {
+                alignas(16) i8 lanes[16];
+                _mm_store_si128(reinterpret_cast<__m128i*>(lanes), sum[q]);
+                for (int l = 0; l < 16; l++) changes[4 * q + l / 4][l % 4] += lanes[l];
+            }
+        }
+        return;
+    }
+#endif
+    for (size_t j = 0; j < nRuns; j++) {
+        const u8* pa = runs[2 * j] + from;
+        const u8* pe = runs[2 * j + 1] + from;
+        for (int k = 0; k < n; k++)
+            for (int ch = 0; ch < 4; ch++)
+                changes[k][ch] += int(pe[4 * k + ch] < t[ch]) - int(pa[4 * k + ch] < t[ch]);
+    }
+}
+
 template <int kBytes, class Count>
 void SlideRank(const RankShape& shape, int rank, const u8* const* lines, int w, u8* out,
                std::vector<const u8*>& runs) {
@@ -83,48 +131,59 @@ void SlideRank(const RankShape& shape, int rank, const u8* const* lines, int w, 
         for (const u8* p = runs[2 * j]; p < runs[2 * j + 1]; p += 4)
             for (int ch = 0; ch < kBytes; ch++) hist[ch][kPad + p[ch]]++;
     }
-    int x[kBytes] = {};
-    u32 below[kBytes] = {};
     const u32 r = u32(rank);
+    // The answers the block counts against, the number of values below each, and below each answer
+    // of the block.
+    u8 start[4] = {};
+    u32 belowStart[kBytes] = {}, answerBelow[kBytes] = {};
+    for (int ch = 0; ch < kBytes; ch++) {
+        int x = 0;
+        MoveToRank(hist[ch] + kPad, r, x, belowStart[ch]);
+        out[ch] = start[ch] = u8(x);
+    }
     const u8* const* const endRuns = runs.data() + 2 * n;
-    for (int i = 0;; i++) {
-        for (int ch = 0; ch < kBytes; ch++) {
-            MoveToRank(hist[ch] + kPad, r, x[ch], below[ch]);
-            out[size_t(i) * 4 + size_t(ch)] = u8(x[ch]);
-        }
-        if (i + 1 >= w) break;
-        // Slide by one pixel: each run loses its first pixel and gains the one after its last. The
-        // bytes go side by side: their histograms are apart, so their chains of read-modify-writes
-        // overlap instead of waiting on each other through memory. The answers and counts below
-        // them are copied to locals so that they stay in registers.
-        const size_t step = size_t(i) * 4;
-        const int x0 = x[0], x1 = x[1], x2 = x[2], x3 = x[kBytes - 1];
-        u32 b0 = below[0], b1 = below[1], b2 = below[2], b3 = below[kBytes - 1];
-        for (const u8* const* run = runs.data(); run < endRuns; run += 2) {
-            const u8* pa = run[0] + step;
-            const u8* pe = run[1] + step;
-            const int a0 = pa[0], a1 = pa[1], a2 = pa[2];
-            const int e0 = pe[0], e1 = pe[1], e2 = pe[2];
-            hist[0][kPad + a0]--;
-            hist[1][kPad + a1]--;
-            hist[2][kPad + a2]--;
-            hist[0][kPad + e0]++;
-            hist[1][kPad + e1]++;
-            hist[2][kPad + e2]++;
-            b0 += u32(e0 < x0) - u32(a0 < x0);
-            b1 += u32(e1 < x1) - u32(a1 < x1);
-            b2 += u32(e2 < x2) - u32(a2 < x2);
-            if constexpr (kBytes == 4) {
-                const int a3 = pa[3], e3 = pe[3];
-                hist[kBytes - 1][kPad + a3]--;
-                hist[kBytes - 1][kPad + e3]++;
-                b3 += u32(e3 < x3) - u32(a3 < x3);
+    for (int i0 = 1; i0 < w; i0 += kBlock) {
+        // Counting against the answer before the block, rather than each pixel's own, leaves every
+        // walk of the block independent of the others; neighbouring pixels differ little, so the
+        // walks stay short.
+        const int m = w - i0 < kBlock ? w - i0 : kBlock;
+        int changes[kBlock][4];
+        ChangesBelow(runs.data(), n, size_t(i0 - 1) * 4, m, start, changes);
+        for (int k = 0; k < m; k++) {
+            // Slide by one pixel: each run loses its first pixel and gains the one after its last.
+            // The bytes go side by side: their histograms are apart, so their chains of
+            // read-modify-writes overlap instead of waiting on each other through memory.
+            const size_t step = size_t(i0 - 1 + k) * 4;
+            for (const u8* const* run = runs.data(); run < endRuns; run += 2) {
+                const u8* pa = run[0] + step;
+                const u8* pe = run[1] + step;
+                const int a0 = pa[0], a1 = pa[1], a2 = pa[2];
+                const int e0 = pe[0], e1 = pe[1], e2 = pe[2];
+                hist[0][kPad + a0]--;
+                hist[1][kPad + a1]--;
+                hist[2][kPad + a2]--;
+                hist[0][kPad + e0]++;
+                hist[1][kPad + e1]++;
+                hist[2][kPad + e2]++;
+                if constexpr (kBytes == 4) {
+                    hist[kBytes - 1][kPad + pa[3]]--;
+                    hist[kBytes - 1][kPad + pe[3]]++;
+                }
+            }
+            u8* o = out + size_t(i0 + k) * 4;
+            for (int ch = 0; ch < kBytes; ch++) {
+                belowStart[ch] += u32(changes[k][ch]);
+                int x = start[ch];
+                answerBelow[ch] = belowStart[ch];
+                MoveToRank(hist[ch] + kPad, r, x, answerBelow[ch]);
+                o[ch] = u8(x);
             }
         }
-        below[0] = b0;
-        below[1] = b1;
-        below[2] = b2;
-        if constexpr (kBytes == 4) below[kBytes - 1] = b3;
+        // The next block counts against this block's last answers.
+        for (int ch = 0; ch < kBytes; ch++) {
+            start[ch] = out[size_t(i0 + m - 1) * 4 + size_t(ch)];
+            belowStart[ch] = answerBelow[ch];
+        }
     }
 }
 
