@@ -98,11 +98,21 @@ namespace {
 // alpha, a grey picture's equal bytes): its rank is that value and needs no histogram.
 bool ByteIsConstant(const RankShape& shape, const u8* const* lines, int w, int ch, u8* value) {
     const u8 c = lines[shape.runs[0].row][size_t(shape.runs[0].first) * 4 + size_t(ch)];
+#if defined(__SSE2__)
+    const __m128i mask = _mm_set1_epi32(int(0xFFu << (8 * ch)));
+    const __m128i want = _mm_set1_epi32(int(u32(c) << (8 * ch)));
+#endif
     for (const RankShape::Run& run : shape.runs) {
-        const u8* p = lines[run.row] + size_t(run.first) * 4 + size_t(ch);
+        const u8* p = lines[run.row] + size_t(run.first) * 4;
         const u8* end = lines[run.row] + size_t(run.last + w) * 4;
+#if defined(__SSE2__)
+        for (; end - p >= 16; p += 16) {
+            const __m128i v = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), mask);
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(v, want)) != 0xFFFF) return false;
+        }
+#endif
         for (; p < end; p += 4)
-            if (*p != c) return false;
+            if (p[ch] != c) return false;
     }
     *value = c;
     return true;
