@@ -73,21 +73,23 @@ constexpr int kBlock = 16;
 // lie below t than before the slide, from each run's leaving and entering pixel. runs as in
 // SlideRank; from is the byte offset of the first slide.
 void ChangesBelow(const u8* const* runs, size_t nRuns, size_t from, int n, const u8* t, int (*changes)[4]) {
-    std::memset(changes, 0, sizeof(int[4]) * size_t(n));
 #if defined(__SSE2__)
     if (n == kBlock) {
         // Four neighbouring slides of a run are one 16-byte load. The 8-bit sums move by at most one
-        // per run, so they are widened every 127 runs.
-        const __m128i bias = _mm_set1_epi8(char(0x80));
+        // per run, so they are widened to 32 bits, one slide's four bytes a vector, every 127 runs.
+        const __m128i zero = _mm_setzero_si128(), bias = _mm_set1_epi8(char(0x80));
         const __m128i limit = _mm_xor_si128(
             _mm_set1_epi32(int(u32(t[0]) | u32(t[1]) << 8 | u32(t[2]) << 16 | u32(t[3]) << 24)), bias);
+        __m128i wide[kBlock];
+        for (__m128i& v : wide) v = zero;
         for (size_t j0 = 0; j0 < nRuns; j0 += 127) {
             const size_t j1 = nRuns - j0 < 127 ? nRuns : j0 + 127;
             __m128i sum[kBlock / 4];
-            for (__m128i& v : sum) v = _mm_setzero_si128();
+            for (__m128i& v : sum) v = zero;
             for (size_t j = j0; j < j1; j++) {
                 const u8* pa = runs[2 * j] + from;
                 const u8* pe = runs[2 * j + 1] + from;
+#pragma GCC unroll 4
                 for (int q = 0; q < kBlock / 4; q++) {
                     const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pa + 16 * q));
                     const __m128i e = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pe + 16 * q));
@@ -96,15 +98,22 @@ void ChangesBelow(const u8* const* runs, size_t nRuns, size_t from, int n, const
                     sum[q] = _mm_sub_epi8(sum[q], _mm_cmplt_epi8(_mm_xor_si128(e, bias), limit));
                 }
             }
+#pragma GCC unroll 4
             for (int q = 0; q < kBlock / 4; q++) {
-                alignas(16) i8 lanes[16];
-                _mm_store_si128(reinterpret_cast<__m128i*>(lanes), sum[q]);
-                for (int l = 0; l < 16; l++) changes[4 * q + l / 4][l % 4] += lanes[l];
+                const __m128i sign = _mm_cmpgt_epi8(zero, sum[q]);
+                const __m128i lo = _mm_unpacklo_epi8(sum[q], sign), hi = _mm_unpackhi_epi8(sum[q], sign);
+                const __m128i loSign = _mm_cmpgt_epi16(zero, lo), hiSign = _mm_cmpgt_epi16(zero, hi);
+                wide[4 * q] = _mm_add_epi32(wide[4 * q], _mm_unpacklo_epi16(lo, loSign));
+                wide[4 * q + 1] = _mm_add_epi32(wide[4 * q + 1], _mm_unpackhi_epi16(lo, loSign));
+                wide[4 * q + 2] = _mm_add_epi32(wide[4 * q + 2], _mm_unpacklo_epi16(hi, hiSign));
+                wide[4 * q + 3] = _mm_add_epi32(wide[4 * q + 3], _mm_unpackhi_epi16(hi, hiSign));
             }
         }
+        for (int k = 0; k < kBlock; k++) _mm_storeu_si128(reinterpret_cast<__m128i*>(changes[k]), wide[k]);
         return;
     }
 #endif
+    std::memset(changes, 0, sizeof(int[4]) * size_t(n));
     for (size_t j = 0; j < nRuns; j++) {
         const u8* pa = runs[2 * j] + from;
         const u8* pe = runs[2 * j + 1] + from;
