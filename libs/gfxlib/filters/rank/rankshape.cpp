@@ -1,5 +1,7 @@
 #include "gfxlib/filters/rank/rankshape.h"
 
+#include "gfxlib/filters/rank/rankhistogram.h"
+
 #include <cmath>
 #include <cstring>
 
@@ -96,76 +98,24 @@ namespace {
 // alpha, a grey picture's equal bytes): its rank is that value and needs no histogram.
 bool ByteIsConstant(const RankShape& shape, const u8* const* lines, int w, int ch, u8* value) {
     const u8 c = lines[shape.runs[0].row][size_t(shape.runs[0].first) * 4 + size_t(ch)];
+#if defined(__SSE2__)
+    const __m128i mask = _mm_set1_epi32(int(0xFFu << (8 * ch)));
+    const __m128i want = _mm_set1_epi32(int(u32(c) << (8 * ch)));
+#endif
     for (const RankShape::Run& run : shape.runs) {
-        const u8* p = lines[run.row] + size_t(run.first) * 4 + size_t(ch);
+        const u8* p = lines[run.row] + size_t(run.first) * 4;
         const u8* end = lines[run.row] + size_t(run.last + w) * 4;
+#if defined(__SSE2__)
+        for (; end - p >= 16; p += 16) {
+            const __m128i v = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), mask);
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(v, want)) != 0xFFFF) return false;
+        }
+#endif
         for (; p < end; p += 4)
-            if (*p != c) return false;
+            if (p[ch] != c) return false;
     }
     *value = c;
     return true;
-}
-
-// The histogram rank of the first kBytes bytes of each pixel. Per byte: counts of each value, the
-// current answer and how many values lie below it. Neighbouring pixels differ little, so the answer
-// moves only a few steps per pixel.
-template <int kBytes>
-void SlideRank(const RankShape& shape, int rank, const u8* const* lines, int w, u8* out) {
-    u32 hist[kBytes][256];
-    std::memset(hist, 0, sizeof hist);
-    for (const RankShape::Run& run : shape.runs) {
-        const u8* p = lines[run.row] + size_t(run.first) * 4;
-        for (int c = run.first; c <= run.last; c++, p += 4)
-            for (int ch = 0; ch < kBytes; ch++) hist[ch][p[ch]]++;
-    }
-    int v[kBytes] = {};
-    u32 below[kBytes] = {};
-    const u32 r = u32(rank);
-    for (int i = 0;; i++) {
-        for (int ch = 0; ch < kBytes; ch++) {
-            const u32* h = hist[ch];
-            int x = v[ch];
-            u32 b = below[ch];
-            while (b > r) b -= h[--x];
-            while (b + h[x] <= r) b += h[x++];
-            v[ch] = x;
-            below[ch] = b;
-            out[size_t(i) * 4 + size_t(ch)] = u8(x);
-        }
-        if (i + 1 >= w) break;
-        // Slide by one pixel: each run loses its first pixel and gains the one after its last. The
-        // bytes go side by side: their histograms are apart, so their chains of read-modify-writes
-        // overlap instead of waiting on each other through memory.
-        const size_t lead = size_t(i) * 4, trail = size_t(i + 1) * 4;
-        const int x0 = v[0], x1 = v[1], x2 = v[2], x3 = v[kBytes - 1];
-        u32 b0 = below[0], b1 = below[1], b2 = below[2], b3 = below[kBytes - 1];
-        for (const RankShape::Run& run : shape.runs) {
-            const u8* line = lines[run.row];
-            const u8* pa = line + size_t(run.first) * 4 + lead;
-            const u8* pe = line + size_t(run.last) * 4 + trail;
-            const int a0 = pa[0], a1 = pa[1], a2 = pa[2];
-            const int e0 = pe[0], e1 = pe[1], e2 = pe[2];
-            hist[0][a0]--;
-            hist[1][a1]--;
-            hist[2][a2]--;
-            hist[0][e0]++;
-            hist[1][e1]++;
-            hist[2][e2]++;
-            b0 += u32(e0 < x0) - u32(a0 < x0);
-            b1 += u32(e1 < x1) - u32(a1 < x1);
-            b2 += u32(e2 < x2) - u32(a2 < x2);
-            if constexpr (kBytes == 4) {
-                const int a3 = pa[3], e3 = pe[3];
-                hist[kBytes - 1][a3]--;
-                hist[kBytes - 1][e3]++;
-                b3 += u32(e3 < x3) - u32(a3 < x3);
-            }
-        }
-        below[0] = b0;
-        below[1] = b1;
-        below[2] = b2;
-        if constexpr (kBytes == 4) below[kBytes - 1] = b3;
-    }
 }
 
 } // namespace
@@ -173,9 +123,9 @@ void SlideRank(const RankShape& shape, int rank, const u8* const* lines, int w, 
 void RankLine::ByHistogram(const RankShape& shape, int rank, const u8* const* lines, int w, u8* out) {
     u8 top = 0;
     if (ByteIsConstant(shape, lines, w, 3, &top)) {
-        SlideRank<3>(shape, rank, lines, w, out);
+        HistogramRankLine(shape, rank, lines, w, out, 3, runs_);
         for (int i = 0; i < w; i++) out[size_t(i) * 4 + 3] = top;
     } else {
-        SlideRank<4>(shape, rank, lines, w, out);
+        HistogramRankLine(shape, rank, lines, w, out, 4, runs_);
     }
 }

@@ -37,6 +37,7 @@ public:
 
 private:
     std::vector<u8> scratch_;
+    std::vector<const u8*> runs_;
     // The rank by a histogram per byte of the pixel, slid along the line.
     void ByHistogram(const RankShape& shape, int rank, const u8* const* lines, int w, u8* out);
     // The largest or smallest value by running extremes along each run.

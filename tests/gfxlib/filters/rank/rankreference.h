@@ -6,6 +6,7 @@
 
 #include "gfxlib/filters/rank/rankshape.h"
 
+#include <algorithm>
 #include <vector>
 
 inline void SortedWindowRankLine(const RankShape& shape, int rank, const u8* const* lines, int w, u8* out) {
@@ -58,4 +59,20 @@ inline void SortedWindowRankLine(const RankShape& shape, int rank, const u8* con
         }
         for (int ch = 0; ch < 4; ch++) out[i * 4 + ch] = u8(window[size_t(ch * n + rank)].value);
     }
+}
+
+// The rank line by its definition: for every output pixel and byte, the values under the shape put in
+// order. Fast enough for shapes too large for the exchange sort above.
+inline void OrderedValuesRankLine(const RankShape& shape, int rank, const u8* const* lines, int w, u8* out) {
+    std::vector<u8> values;
+    for (int i = 0; i < w; i++)
+        for (int ch = 0; ch < 4; ch++) {
+            values.clear();
+            for (int r = 0; r < shape.height; r++)
+                for (int c = 0; c < shape.width; c++)
+                    if (shape.flags[size_t(r * shape.width + c)])
+                        values.push_back(lines[r][(i + c) * 4 + ch]);
+            std::nth_element(values.begin(), values.begin() + rank, values.end());
+            out[i * 4 + ch] = values[size_t(rank)];
+        }
 }
