@@ -97,28 +97,32 @@ bool AllAndFill(void* p, size_t n, u8 expected, u8 next) {
 
 } // namespace
 
-// Freed picture blocks are handed out again for pictures of their size: cleared like fresh memory,
-// never to a larger picture, and never twice at once.
+// Freed picture blocks are handed out again for pictures of their size: cleared, never to a larger
+// picture, and never twice at once. Fresh blocks promise no contents (a sanitizer's allocator fills
+// them), so only what comes back from the kept blocks is checked for zeros.
 TEST(Memory, PictureBlocksComeBackClearedAndOnlyForTheirSize) {
     const size_t picture = 48000000;
     void* a = MemAlloc(picture);
     ASSERT_NE(a, nullptr);
-    AllAndFill(a, picture, 0, 0xAB);
+    std::memset(a, 0xAB, picture);
     MemFree(a);
     void* b = MemAlloc(picture);
     ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b, a);
     EXPECT_TRUE(AllAndFill(b, picture, 0, 0xCD));
     // While b is out, the same size is not served from it again.
     void* c = MemAlloc(picture);
     ASSERT_NE(c, nullptr);
     EXPECT_NE(c, b);
-    EXPECT_TRUE(AllAndFill(c, picture, 0, 0xEF));
+    std::memset(c, 0xEF, picture);
+    EXPECT_TRUE(AllAndFill(b, picture, 0xCD, 0xCD));
     MemFree(b);
     MemFree(c);
-    // A larger picture gets a block that holds it whole.
+    // A larger picture gets a block that holds it whole: writing all of it stays inside it.
     void* d = MemAlloc(picture + (size_t(4) << 20));
     ASSERT_NE(d, nullptr);
-    EXPECT_TRUE(AllAndFill(d, picture + (size_t(4) << 20), 0, 1));
+    std::memset(d, 1, picture + (size_t(4) << 20));
+    EXPECT_TRUE(AllAndFill(d, picture + (size_t(4) << 20), 1, 1));
     MemFree(d);
 }
 
@@ -130,9 +134,14 @@ TEST(Memory, PictureBlocksFromSeveralThreadsStayApart) {
             for (int round = 0; round < 6; ++round) {
                 const size_t n = size_t(9 + t % 2) << 20;
                 void* p = MemAlloc(n);
-                if (!p || !AllAndFill(p, n, 0, u8(t + 1))) failures++;
+                if (!p) {
+                    failures++;
+                    continue;
+                }
+                std::memset(p, t + 1, n);
+                std::this_thread::yield();
                 // Nobody else writes into it while it is ours.
-                if (p && !AllAndFill(p, n, u8(t + 1), u8(t + 1))) failures++;
+                if (!AllAndFill(p, n, u8(t + 1), u8(t + 1))) failures++;
                 MemFree(p);
             }
         });

@@ -74,11 +74,15 @@ TEST(VideoBoxBlur, ColumnsWithTheirStridesMatchTheLineBlurOfEachColumn) {
                 std::vector<u32> dst(size_t(dstStride) * size_t(rows), 0x5A5A5A5Au);
                 videofx::BoxBlurColumns(src.data(), dst.data(), columns, rows, srcStride, dstStride, k);
                 for (int x = 0; x < dstStride; x++) {
-                    std::vector<u32> column(static_cast<size_t>(rows));
-                    for (int y = 0; y < rows; y++) column[size_t(y)] = src[size_t(y * srcStride + x)];
-                    const std::vector<u32> want = ReferenceBoxBlur(column, k);
+                    // The words between the columns and the stride stay as they were.
+                    std::vector<u32> want(static_cast<size_t>(rows), 0x5A5A5A5Au);
+                    if (x < columns) {
+                        std::vector<u32> column(static_cast<size_t>(rows));
+                        for (int y = 0; y < rows; y++) column[size_t(y)] = src[size_t(y * srcStride + x)];
+                        want = ReferenceBoxBlur(column, k);
+                    }
                     for (int y = 0; y < rows; y++)
-                        ASSERT_EQ(dst[size_t(y * dstStride + x)], x < columns ? want[size_t(y)] : 0x5A5A5A5Au)
+                        ASSERT_EQ(dst[size_t(y * dstStride + x)], want[size_t(y)])
                             << columns << " columns, " << rows << " rows, k " << k << " at " << x << "," << y;
                 }
             }
