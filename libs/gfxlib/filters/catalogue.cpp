@@ -18,6 +18,12 @@
 #include "gfxlib/filters/colour/userposterizelightness.h"
 #include "gfxlib/filters/curve/contrastbrightness.h"
 #include "gfxlib/filters/curve/gamma.h"
+#include "gfxlib/filters/light/dither.h"
+#include "gfxlib/filters/light/glow.h"
+#include "gfxlib/filters/light/overbright.h"
+#include "gfxlib/filters/light/partialthreshold.h"
+#include "gfxlib/filters/light/radialblur.h"
+#include "gfxlib/filters/light/userradialblur.h"
 #include "gfxlib/filters/painting/bleed.h"
 #include "gfxlib/filters/painting/edgecircles2.h"
 #include "gfxlib/filters/painting/oilpainting.h"
@@ -89,6 +95,13 @@ const CatalogueFilter kRows[] = {
     Row<Tal_Aquarel>(),
     Row<Tal_WaterColor>(),
     Row<Tal_Painterly>(),
+    // Light and tone.
+    Row<Tal_Glow>(),
+    Row<Tal_OverBright>(),
+    Row<Tal_Threshold>(),
+    Row<Tal_UserRadialBlur>(),
+    Row<Tal_RadialBlur>(),
+    Row<Tal_Dither>(),
 };
 
 } // namespace
