@@ -1,5 +1,9 @@
 #include "gfxlib/filters/common/boxblurline.h"
 
+#include <algorithm>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <vector>
 
 namespace {
@@ -17,11 +21,79 @@ struct Divider {
     u32 operator()(u32 x) const { return d < 4096 ? u32((u64(x) * m) >> 32) : x / d; }
 };
 
+// x / d for sums of at most 255 * d with d up to 257, as a float multiply that vectorises: for
+// x = q d + r the value (x + 0.5) / d lies at least 0.5 / d inside (q, q + 1), far beyond the float
+// error at these sizes, so truncating gives q exactly.
+inline u32 FloatQuotient(u32 x, float inverse) {
+    return u32(i32((float(i32(x)) + 0.5f) * inverse));
+}
+
+// The means of n packed sums (alpha-green and red-blue pairs) over d pixels each.
+void PackedMeans(const u32* ag, const u32* rb, u32* out, size_t n, u32 d) {
+    const float inv = 1.0f / float(d);
+    size_t x = 0;
+#if defined(__SSE2__)
+    const __m128 vinv = _mm_set1_ps(inv), vhalf = _mm_set1_ps(0.5f);
+    const __m128i low = _mm_set1_epi32(0xFFFF);
+    auto quotient = [&](__m128i v) {
+        return _mm_cvttps_epi32(_mm_mul_ps(_mm_add_ps(_mm_cvtepi32_ps(v), vhalf), vinv));
+    };
+    for (; x + 4 <= n; x += 4) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ag + x));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rb + x));
+        const __m128i qa = quotient(_mm_srli_epi32(a, 16)), qg = quotient(_mm_and_si128(a, low));
+        const __m128i qr = quotient(_mm_srli_epi32(b, 16)), qb = quotient(_mm_and_si128(b, low));
+        const __m128i v = _mm_or_si128(_mm_or_si128(_mm_slli_epi32(qa, 24), _mm_slli_epi32(qr, 16)),
+                                       _mm_or_si128(_mm_slli_epi32(qg, 8), qb));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), v);
+    }
+#endif
+    for (; x < n; x++)
+        out[x] = FloatQuotient(ag[x] >> 16, inv) << 24 | FloatQuotient(rb[x] >> 16, inv) << 16 |
+                 FloatQuotient(ag[x] & 0xFFFFu, inv) << 8 | FloatQuotient(rb[x] & 0xFFFFu, inv);
+}
+
 // A window half pixels either side of i, clipped to 0 .. n - 1: a pixel enters when it is inside
 // the line and leaves once it is more than half behind, so that any k and n give the clipped mean.
+// Windows of up to 257 pixels sum two channels per word (16 bits each lane, 257 x 255 at most).
 void BoxBlurLine(const u32* src, u32* dst, int n, ptrdiff_t stride, int k) {
     if (n <= 0) return;
     const int half = k > 1 ? k / 2 : 0;
+    Divider div;
+    if (2 * half + 1 <= 257) {
+        // The running sums first, then their means, which vectorise: the count is the same for
+        // every pixel whose whole window lies inside the line.
+        const size_t count0 = static_cast<size_t>(n);
+        std::vector<u32> ag(count0), rb(count0), means(stride == 1 ? 0 : count0);
+        u32* out = stride == 1 ? dst : means.data();
+        u32 sumAg = 0, sumRb = 0;
+        for (int i = 0; i < half && i < n; i++) {
+            sumAg += (src[i * stride] >> 8) & 0xFF00FFu;
+            sumRb += src[i * stride] & 0xFF00FFu;
+        }
+        for (int i = 0; i < n; i++) {
+            if (i + half < n) {
+                sumAg += (src[(i + half) * stride] >> 8) & 0xFF00FFu;
+                sumRb += src[(i + half) * stride] & 0xFF00FFu;
+            }
+            if (i - half - 1 >= 0) {
+                sumAg -= (src[(i - half - 1) * stride] >> 8) & 0xFF00FFu;
+                sumRb -= src[(i - half - 1) * stride] & 0xFF00FFu;
+            }
+            ag[size_t(i)] = sumAg;
+            rb[size_t(i)] = sumRb;
+        }
+        auto count = [&](int i) { return u32(std::min(i + half, n - 1) - std::max(i - half, 0) + 1); };
+        const int first = std::min(half, n), last = std::max(first, n - half);
+        for (int i = 0; i < first; i++) PackedMeans(&ag[size_t(i)], &rb[size_t(i)], out + i, 1, count(i));
+        if (last > first)
+            PackedMeans(&ag[size_t(first)], &rb[size_t(first)], out + first, size_t(last - first),
+                        count(first));
+        for (int i = last; i < n; i++) PackedMeans(&ag[size_t(i)], &rb[size_t(i)], out + i, 1, count(i));
+        if (stride != 1)
+            for (int i = 0; i < n; i++) dst[i * stride] = means[size_t(i)];
+        return;
+    }
     u32 a = 0, r = 0, g = 0, b = 0, count = 0;
     auto add = [&](u32 p) {
         a += p >> 24;
@@ -37,7 +109,6 @@ void BoxBlurLine(const u32* src, u32* dst, int n, ptrdiff_t stride, int k) {
         b -= p & 255;
         --count;
     };
-    Divider div;
     for (int i = 0; i < half && i < n; i++) add(src[i * stride]);
     for (int i = 0; i < n; i++) {
         if (i + half < n) add(src[(i + half) * stride]);
@@ -57,69 +128,68 @@ void BoxBlurColumn(const u32* src, u32* dst, int n, ptrdiff_t stride, int k) {
     BoxBlurLine(src, dst, n, stride, k);
 }
 
+ColumnBoxSums::ColumnBoxSums(int w, int maxRows)
+    : n_(w > 0 ? size_t(w) : 0), packed_(maxRows <= 257), sums_(n_ * (packed_ ? 2 : 4), 0) {}
+
+void ColumnBoxSums::Add(const u32* p) {
+    u32* s = sums_.data();
+    if (packed_) {
+        u32* rb = s + n_;
+        for (size_t x = 0; x < n_; x++) {
+            s[x] += (p[x] >> 8) & 0xFF00FFu;
+            rb[x] += p[x] & 0xFF00FFu;
+        }
+    } else {
+        for (size_t x = 0; x < n_; x++) {
+            s[4 * x] += p[x] >> 24;
+            s[4 * x + 1] += (p[x] >> 16) & 255;
+            s[4 * x + 2] += (p[x] >> 8) & 255;
+            s[4 * x + 3] += p[x] & 255;
+        }
+    }
+    count_++;
+}
+
+void ColumnBoxSums::Remove(const u32* p) {
+    // Only whole pixels that were added are taken away, so no lane borrows from its neighbour.
+    u32* s = sums_.data();
+    if (packed_) {
+        u32* rb = s + n_;
+        for (size_t x = 0; x < n_; x++) {
+            s[x] -= (p[x] >> 8) & 0xFF00FFu;
+            rb[x] -= p[x] & 0xFF00FFu;
+        }
+    } else {
+        for (size_t x = 0; x < n_; x++) {
+            s[4 * x] -= p[x] >> 24;
+            s[4 * x + 1] -= (p[x] >> 16) & 255;
+            s[4 * x + 2] -= (p[x] >> 8) & 255;
+            s[4 * x + 3] -= p[x] & 255;
+        }
+    }
+    count_--;
+}
+
+void ColumnBoxSums::Mean(u32* out) const {
+    const u32 d = count_ > 0 ? count_ : 1;
+    const u32* s = sums_.data();
+    if (packed_) return PackedMeans(s, s + n_, out, n_, d);
+    Divider div;
+    div.Set(d);
+    for (size_t x = 0; x < n_; x++)
+        out[x] = div(s[4 * x]) << 24 | div(s[4 * x + 1]) << 16 | div(s[4 * x + 2]) << 8 | div(s[4 * x + 3]);
+}
+
 void BoxBlurColumns(const u32* src, u32* dst, int w, int h, int k, const std::function<bool(int)>& rowDone) {
     if (w <= 0 || h <= 0) return;
     const int half = k > 1 ? k / 2 : 0;
     const size_t n = size_t(w);
-    // Two channels per sum, 16 bits each: a column sum is at most 255 * h per channel, and only
-    // sums of whole pixels are ever taken away, so no lane borrows from its neighbour while the
-    // window stays below 257 rows.
-    const bool packed = half * 2 + 1 <= 257;
-    std::vector<u32> ag(packed ? n : 0, 0), rb(packed ? n : 0, 0);
-    std::vector<u32> a(packed ? 0 : n, 0), r(packed ? 0 : n, 0), g(packed ? 0 : n, 0), b(packed ? 0 : n, 0);
-    auto addRow = [&](const u32* p) {
-        if (packed)
-            for (size_t x = 0; x < n; x++) {
-                ag[x] += (p[x] >> 8) & 0xFF00FFu;
-                rb[x] += p[x] & 0xFF00FFu;
-            }
-        else
-            for (size_t x = 0; x < n; x++) {
-                a[x] += p[x] >> 24;
-                r[x] += (p[x] >> 16) & 255;
-                g[x] += (p[x] >> 8) & 255;
-                b[x] += p[x] & 255;
-            }
-    };
-    auto removeRow = [&](const u32* p) {
-        if (packed)
-            for (size_t x = 0; x < n; x++) {
-                ag[x] -= (p[x] >> 8) & 0xFF00FFu;
-                rb[x] -= p[x] & 0xFF00FFu;
-            }
-        else
-            for (size_t x = 0; x < n; x++) {
-                a[x] -= p[x] >> 24;
-                r[x] -= (p[x] >> 16) & 255;
-                g[x] -= (p[x] >> 8) & 255;
-                b[x] -= p[x] & 255;
-            }
-    };
-    u32 count = 0;
-    for (int y = 0; y < half && y < h; y++, count++) addRow(src + size_t(y) * n);
+    ColumnBoxSums sums(w, 2 * half + 1);
+    for (int y = 0; y < half && y < h; y++) sums.Add(src + size_t(y) * n);
     for (int y = 0; y < h; y++) {
-        if (y + half < h) {
-            addRow(src + size_t(y + half) * n);
-            count++;
-        }
-        if (y - half - 1 >= 0) {
-            removeRow(src + size_t(y - half - 1) * n);
-            count--;
-        }
-        u32* out = dst + size_t(y) * n;
-        Divider div;
-        div.Set(count);
-        if (packed) {
-            const u64 m = div.m;
-            for (size_t x = 0; x < n; x++) {
-                const u32 qa = u32((u64(ag[x] >> 16) * m) >> 32), qg = u32((u64(ag[x] & 0xFFFFu) * m) >> 32);
-                const u32 qr = u32((u64(rb[x] >> 16) * m) >> 32), qb = u32((u64(rb[x] & 0xFFFFu) * m) >> 32);
-                out[x] = qa << 24 | qr << 16 | qg << 8 | qb;
-            }
-        } else {
-            for (size_t x = 0; x < n; x++)
-                out[x] = div(a[x]) << 24 | div(r[x]) << 16 | div(g[x]) << 8 | div(b[x]);
-        }
+        if (y + half < h) sums.Add(src + size_t(y + half) * n);
+        if (y - half - 1 >= 0) sums.Remove(src + size_t(y - half - 1) * n);
+        sums.Mean(dst + size_t(y) * n);
         if (!rowDone(y)) return;
     }
 }

@@ -3,10 +3,9 @@
 #include "gfxlib/accessor.h"
 #include "gfxlib/filterdescription.h"
 #include "gfxlib/filters/common/boxblurline.h"
-#include "gfxlib/filters/common/rectpixels.h"
 #include "gfxlib/filters/common/screenglowline.h"
-#include "image/memory.h"
 
+#include <algorithm>
 #include <vector>
 
 // clang-format off
@@ -27,33 +26,35 @@ int GlowWindow(int radius, int w, int h) {
 
 void Tal_Glow::Render(ImageAccessor* target) {
     ImageAccessor* in = GetInput(0);
-    if (!in || !host) return;
+    if (!in || !host || rect.w <= 0 || rect.h <= 0) return;
     const int w = rect.w, h = rect.h;
-    std::vector<u32> image;
-    if (!ReadRectPixels(in, rect, this, image)) return;
     const int k = GlowWindow(host->params->GetIntByName(kRadius, 0), w, h);
     const int gain = host->params->GetIntByName(kBrightness, 511) + 1;
-    std::vector<u32> blurred(image.size()), line(static_cast<size_t>(w));
-    bool cancelled = false;
-    // All columns at once, row after row: the same sums as one column at a time, in memory order.
-    BoxBlurColumns(image.data(), blurred.data(), w, h, k, [&](int y) {
-        host->Progress(0.45f * float(y) / float(h), y);
-        cancelled = host->MustCancel();
-        return !cancelled;
-    });
-    for (int y = 0; y < h && !cancelled; y++) {
-        host->Progress(0.45f + 0.45f * float(y) / float(h), y);
-        if (host->MustCancel()) break;
-        u32* row = &blurred[size_t(y) * size_t(w)];
-        BoxBlurRow(row, line.data(), w, k);
-        ScreenGlowLine(&image[size_t(y) * size_t(w)], line.data(), row, w, gain);
-    }
+    const int half = k > 1 ? k / 2 : 0;
+    // The column blur of row y needs rows y - half - 1 (leaving) to y + half (entering): a window
+    // of the rectangle's rows that fits it, since the box is below its height less one, and slides
+    // down one row at a time through the input's line cache.
+    const int windowRows = std::min(2 * half + 2, h);
+    ColumnBoxSums sums(w, 2 * half + 1);
+    std::vector<u32> columns(static_cast<size_t>(w)), blurred(static_cast<size_t>(w));
     for (int y = 0; y < h; y++) {
-        host->Progress(0.9f + 0.1f * float(y) / float(h), y);
+        host->Progress(float(y) / float(h), rect.y + y);
         if (host->MustCancel()) break;
-        u8* out = target->GetWriteLine(rect.x, rect.y + y, w);
+        const int top = std::max(0, std::min(y - half - 1, h - windowRows));
+        u8** lines = in->GetLines(IntRect(rect.x, rect.y + top, w, windowRows), this);
+        if (!lines) return;
+        auto row = [&](int r) { return reinterpret_cast<const u32*>(lines[r - top]); };
+        if (y == 0)
+            for (int r = 0; r <= half && r < h; r++) sums.Add(row(r));
+        else {
+            if (y + half < h) sums.Add(row(y + half));
+            if (y - half - 1 >= 0) sums.Remove(row(y - half - 1));
+        }
+        sums.Mean(columns.data());
+        BoxBlurRow(columns.data(), blurred.data(), w, k);
+        u32* out = reinterpret_cast<u32*>(target->GetWriteLine(rect.x, rect.y + y, w));
         if (!out) return;
-        MemCopy(out, &blurred[size_t(y) * size_t(w)], size_t(w) * 4);
+        ScreenGlowLine(row(y), blurred.data(), out, w, gain);
         target->FlushWrite();
     }
 }

@@ -36,8 +36,8 @@ TEST(BoxBlurLine, ThreeOfThreeAveragesTheClippedWindows) {
 
 TEST(BoxBlurLine, RowAndColumnMatchTheMeanOfEveryWindow) {
     std::mt19937 rng(9);
-    for (int n : {1, 2, 3, 4, 7, 16, 33}) {
-        for (int k : {1, 3, 5, 9, 31, 65}) {
+    for (int n : {1, 2, 3, 4, 7, 16, 33, 300}) {
+        for (int k : {1, 3, 5, 9, 31, 65, 257, 259, 601}) {
             std::vector<u32> src(static_cast<size_t>(n));
             for (u32& p : src) p = u32(rng());
             const std::vector<u32> want = LiteralBlur(src, k);
