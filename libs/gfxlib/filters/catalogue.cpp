@@ -38,6 +38,9 @@
 #include "gfxlib/filters/region/usergather.h"
 #include "gfxlib/filters/region/userpixelplot.h"
 #include "gfxlib/filters/sharpen/unsharpmask.h"
+#include "gfxlib/filters/shred/shredder.h"
+#include "gfxlib/filters/shred/shredder1.h"
+#include "gfxlib/filters/shred/shredder2.h"
 #include "gfxlib/filters/texture/applytexture.h"
 #include "gfxlib/filters/texture/canvas.h"
 #include "gfxlib/filters/texture/edgecircles.h"
@@ -102,6 +105,10 @@ const CatalogueFilter kRows[] = {
     Row<Tal_UserRadialBlur>(),
     Row<Tal_RadialBlur>(),
     Row<Tal_Dither>(),
+    // Cut cells.
+    Row<Tal_Shredder>(),
+    Row<Tal_Shredder1>(),
+    Row<Tal_Shredder2>(),
 };
 
 } // namespace
