@@ -41,6 +41,8 @@
 #include "gfxlib/filters/shred/shredder.h"
 #include "gfxlib/filters/shred/shredder1.h"
 #include "gfxlib/filters/shred/shredder2.h"
+#include "gfxlib/filters/stain/watery.h"
+#include "gfxlib/filters/stain/wicked.h"
 #include "gfxlib/filters/texture/applytexture.h"
 #include "gfxlib/filters/texture/canvas.h"
 #include "gfxlib/filters/texture/edgecircles.h"
@@ -109,6 +111,9 @@ const CatalogueFilter kRows[] = {
     Row<Tal_Shredder>(),
     Row<Tal_Shredder1>(),
     Row<Tal_Shredder2>(),
+    // Stains.
+    Row<Tal_Wicked>(),
+    Row<Tal_Watery>(),
 };
 
 } // namespace

@@ -1,0 +1,121 @@
+#include "gfxlib/filters/stain/watery.h"
+
+#include "gfxlib/accessor.h"
+#include "gfxlib/filterdescription.h"
+#include "gfxlib/filters/common/rectpixels.h"
+
+#include <cmath>
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+// clang-format off
+const char Tal_Watery::FilterDescriptionText[] =
+    FILTER_RECORD_ENTRY("id", "0x5327")
+    FILTER_RECORD_ENTRY("name", "_Watery")
+    FILTER_RECORD_ENTRY("params",
+        "int Steps; min=1; max=64; def=4;"
+        "int k; min=1; max=8; def=1;"
+        "int k2; min=1; max=1000; def=150;"
+        "int c1; min=0; max=1000; def=364;"
+        "int c2; min=0; max=1000; def=464;"
+        "int d1; min=0; max=1000; def=900;");
+// clang-format on
+
+void WaveRow(const float* above, const float* row, const float* below, float* v, float* dst, int n,
+             const WaveSettings& s) {
+    int x = 1;
+#if defined(__SSE2__)
+    // Four pixels at a time with the same single-precision operations in the same order, so the
+    // result is the scalar one bit for bit.
+    const __m128 k = _mm_set1_ps(s.k), k2 = _mm_set1_ps(s.k2), c1 = _mm_set1_ps(s.c1), c2 = _mm_set1_ps(s.c2);
+    const __m128 d1 = _mm_set1_ps(s.d1), four = _mm_set1_ps(4.0f), half = _mm_set1_ps(0.5f);
+    for (; x + 4 <= n - 1; x += 4) {
+        const __m128 c = _mm_loadu_ps(row + x);
+        __m128 lap = _mm_add_ps(_mm_loadu_ps(row + x - 1), _mm_loadu_ps(row + x + 1));
+        lap = _mm_add_ps(lap, _mm_loadu_ps(above + x));
+        lap = _mm_add_ps(lap, _mm_loadu_ps(below + x));
+        lap = _mm_sub_ps(lap, _mm_mul_ps(four, c));
+        const __m128 force = _mm_sub_ps(_mm_mul_ps(lap, k), _mm_mul_ps(_mm_sub_ps(half, c), k2));
+        const __m128 vel = _mm_add_ps(_mm_loadu_ps(v + x), _mm_mul_ps(force, c1));
+        _mm_storeu_ps(v + x, vel);
+        _mm_storeu_ps(dst + x, _mm_mul_ps(_mm_add_ps(c, _mm_mul_ps(c2, vel)), d1));
+    }
+#endif
+    for (; x < n - 1; x++) {
+        const float c = row[x];
+        const float lap = row[x - 1] + row[x + 1] + above[x] + below[x] - 4.0f * c;
+        v[x] += (lap * s.k - (0.5f - c) * s.k2) * s.c1;
+        dst[x] = (c + s.c2 * v[x]) * s.d1;
+    }
+}
+
+namespace {
+
+inline u32 PackComponent(float f) {
+    // Written so that a value that is not a number comes out as 255, not undefined.
+    f = std::fabs(f);
+    return f < 255.0f ? u32(f) : 255u;
+}
+
+} // namespace
+
+void Tal_Watery::Render(ImageAccessor* target) {
+    ImageAccessor* in = GetInput(0);
+    if (!in || !host || rect.w <= 0 || rect.h <= 0) return;
+    FilterParams& p = *host->params;
+    WaveSettings s;
+    s.k = float(p.GetIntByName(kK, 0));
+    s.k2 = float(p.GetIntByName(kK2, 0)) * 0.001f;
+    s.c1 = float(p.GetIntByName(kC1, 0)) * 0.001f;
+    s.c2 = float(p.GetIntByName(kC2, 0)) * 0.001f;
+    s.d1 = float(p.GetIntByName(kD1, 0)) * 0.001f;
+    const int steps = p.GetIntByName(kSteps, 0) | 1;
+    const int w = rect.w, h = rect.h;
+    const size_t plane = size_t(w) * size_t(h);
+    // Two sets of three colour planes, one written from the other in turn, and three velocity
+    // planes that carry over from step to step. The second set's border is never written and
+    // stays 0.
+    std::vector<float> planes[2][3], velocity[3];
+    {
+        std::vector<u32> pixels;
+        if (!ReadRectPixels(in, rect, this, pixels)) return;
+        for (int c = 0; c < 3; c++) {
+            planes[0][c].resize(plane);
+            planes[1][c].assign(plane, 0.0f);
+            velocity[c].assign(plane, 0.0f);
+            float* a = planes[0][c].data();
+            const int shift = 16 - 8 * c;
+            for (size_t i = 0; i < plane; i++) a[i] = float((pixels[i] >> shift) & 255);
+        }
+    }
+    bool cancelled = false;
+    for (int step = 0; step < steps && !cancelled; step++) {
+        const int from = step & 1;
+        for (int y = 1; y < h - 1; y++) {
+            host->Progress((float(step) + float(y) / float(h)) / float(steps), rect.y + y);
+            if (host->MustCancel()) {
+                cancelled = true;
+                break;
+            }
+            const size_t at = size_t(y) * size_t(w);
+            for (int c = 0; c < 3; c++) {
+                const float* src = planes[from][c].data();
+                WaveRow(src + at - size_t(w), src + at, src + at + size_t(w), velocity[c].data() + at,
+                        planes[1 - from][c].data() + at, w, s);
+            }
+        }
+    }
+    // The last step is even, so the result is the second set.
+    const float *r = planes[1][0].data(), *g = planes[1][1].data(), *b = planes[1][2].data();
+    for (int y = 0; y < h; y++) {
+        u32* out = reinterpret_cast<u32*>(target->GetWriteLine(rect.x, rect.y + y, w));
+        if (!out) return;
+        const size_t at = size_t(y) * size_t(w);
+        for (int x = 0; x < w; x++)
+            out[x] = PackComponent(r[at + size_t(x)]) << 16 | PackComponent(g[at + size_t(x)]) << 8 |
+                     PackComponent(b[at + size_t(x)]);
+        target->FlushWrite();
+    }
+}
