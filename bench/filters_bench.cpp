@@ -46,6 +46,9 @@ const ExtraSettings kExtraSettings[] = {
     // The widest rank disc and rings of the oil painting, the widest spots of the impressionism.
     {0x5350, "Precision=0\nBrush size=100"},
     {0x5360, "Spot size=100"},
+    // The widest blur of the highlights; the turned cells instead of the ripple.
+    {0x5355, "Radius=60"},
+    {0x532A, "Distort=0"},
 };
 
 class BenchHost : public GfxFilterHost {

@@ -71,15 +71,30 @@ void BoxBlurLine(const u32* src, u32* dst, int n, ptrdiff_t stride, int k) {
             sumAg += (src[i * stride] >> 8) & 0xFF00FFu;
             sumRb += src[i * stride] & 0xFF00FFu;
         }
-        for (int i = 0; i < n; i++) {
-            if (i + half < n) {
-                sumAg += (src[(i + half) * stride] >> 8) & 0xFF00FFu;
-                sumRb += src[(i + half) * stride] & 0xFF00FFu;
-            }
-            if (i - half - 1 >= 0) {
-                sumAg -= (src[(i - half - 1) * stride] >> 8) & 0xFF00FFu;
-                sumRb -= src[(i - half - 1) * stride] & 0xFF00FFu;
-            }
+        // Pixels enter while i + half < n and leave from i = half + 1 on; the three stretches
+        // without tests in between.
+        auto enter = [&](int j) {
+            sumAg += (src[j * stride] >> 8) & 0xFF00FFu;
+            sumRb += src[j * stride] & 0xFF00FFu;
+        };
+        auto leave = [&](int j) {
+            sumAg -= (src[j * stride] >> 8) & 0xFF00FFu;
+            sumRb -= src[j * stride] & 0xFF00FFu;
+        };
+        int i = 0;
+        for (; i < n && i <= half; i++) {
+            if (i + half < n) enter(i + half);
+            ag[size_t(i)] = sumAg;
+            rb[size_t(i)] = sumRb;
+        }
+        for (; i + half < n; i++) {
+            enter(i + half);
+            leave(i - half - 1);
+            ag[size_t(i)] = sumAg;
+            rb[size_t(i)] = sumRb;
+        }
+        for (; i < n; i++) {
+            leave(i - half - 1);
             ag[size_t(i)] = sumAg;
             rb[size_t(i)] = sumRb;
         }
@@ -170,6 +185,34 @@ void ColumnBoxSums::Remove(const u32* p) {
     count_--;
 }
 
+void ColumnBoxSums::Slide(const u32* enter, const u32* leave) {
+    if (!packed_) {
+        Add(enter);
+        Remove(leave);
+        return;
+    }
+    u32 *ag = sums_.data(), *rb = ag + n_;
+    size_t x = 0;
+#if defined(__SSE2__)
+    const __m128i mask = _mm_set1_epi32(0xFF00FF);
+    for (; x + 4 <= n_; x += 4) {
+        const __m128i in = _mm_loadu_si128(reinterpret_cast<const __m128i*>(enter + x));
+        const __m128i out = _mm_loadu_si128(reinterpret_cast<const __m128i*>(leave + x));
+        __m128i* pa = reinterpret_cast<__m128i*>(ag + x);
+        __m128i* pr = reinterpret_cast<__m128i*>(rb + x);
+        const __m128i da = _mm_sub_epi32(_mm_and_si128(_mm_srli_epi32(in, 8), mask),
+                                         _mm_and_si128(_mm_srli_epi32(out, 8), mask));
+        const __m128i dr = _mm_sub_epi32(_mm_and_si128(in, mask), _mm_and_si128(out, mask));
+        _mm_storeu_si128(pa, _mm_add_epi32(_mm_loadu_si128(pa), da));
+        _mm_storeu_si128(pr, _mm_add_epi32(_mm_loadu_si128(pr), dr));
+    }
+#endif
+    for (; x < n_; x++) {
+        ag[x] += ((enter[x] >> 8) & 0xFF00FFu) - ((leave[x] >> 8) & 0xFF00FFu);
+        rb[x] += (enter[x] & 0xFF00FFu) - (leave[x] & 0xFF00FFu);
+    }
+}
+
 void ColumnBoxSums::Mean(u32* out) const {
     const u32 d = count_ > 0 ? count_ : 1;
     const u32* s = sums_.data();
@@ -187,8 +230,12 @@ void BoxBlurColumns(const u32* src, u32* dst, int w, int h, int k, const std::fu
     ColumnBoxSums sums(w, 2 * half + 1);
     for (int y = 0; y < half && y < h; y++) sums.Add(src + size_t(y) * n);
     for (int y = 0; y < h; y++) {
-        if (y + half < h) sums.Add(src + size_t(y + half) * n);
-        if (y - half - 1 >= 0) sums.Remove(src + size_t(y - half - 1) * n);
+        if (y + half < h && y - half - 1 >= 0)
+            sums.Slide(src + size_t(y + half) * n, src + size_t(y - half - 1) * n);
+        else if (y + half < h)
+            sums.Add(src + size_t(y + half) * n);
+        else if (y - half - 1 >= 0)
+            sums.Remove(src + size_t(y - half - 1) * n);
         sums.Mean(dst + size_t(y) * n);
         if (!rowDone(y)) return;
     }

@@ -25,6 +25,8 @@ public:
     ColumnBoxSums(int w, int maxRows);
     void Add(const u32* row);
     void Remove(const u32* row);
+    // Add(enter) and Remove(leave) in one pass.
+    void Slide(const u32* enter, const u32* leave);
     // The mean of the rows held, per column and channel (integer division); at least one row held.
     void Mean(u32* out) const;
 

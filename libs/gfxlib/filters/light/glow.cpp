@@ -46,10 +46,12 @@ void Tal_Glow::Render(ImageAccessor* target) {
         auto row = [&](int r) { return reinterpret_cast<const u32*>(lines[r - top]); };
         if (y == 0)
             for (int r = 0; r <= half && r < h; r++) sums.Add(row(r));
-        else {
-            if (y + half < h) sums.Add(row(y + half));
-            if (y - half - 1 >= 0) sums.Remove(row(y - half - 1));
-        }
+        else if (y + half < h && y - half - 1 >= 0)
+            sums.Slide(row(y + half), row(y - half - 1));
+        else if (y + half < h)
+            sums.Add(row(y + half));
+        else if (y - half - 1 >= 0)
+            sums.Remove(row(y - half - 1));
         sums.Mean(columns.data());
         BoxBlurRow(columns.data(), blurred.data(), w, k);
         u32* out = reinterpret_cast<u32*>(target->GetWriteLine(rect.x, rect.y + y, w));

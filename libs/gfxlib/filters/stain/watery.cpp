@@ -2,7 +2,6 @@
 
 #include "gfxlib/accessor.h"
 #include "gfxlib/filterdescription.h"
-#include "gfxlib/filters/common/rectpixels.h"
 
 #include <cmath>
 #include <cstring>
@@ -78,16 +77,21 @@ void Tal_Watery::Render(ImageAccessor* target) {
     // planes that carry over from step to step. The second set's border is never written and
     // stays 0.
     std::vector<float> planes[2][3], velocity[3];
-    {
-        std::vector<u32> pixels;
-        if (!ReadRectPixels(in, rect, this, pixels)) return;
-        for (int c = 0; c < 3; c++) {
-            planes[0][c].resize(plane);
-            planes[1][c].assign(plane, 0.0f);
-            velocity[c].assign(plane, 0.0f);
-            float* a = planes[0][c].data();
-            const int shift = 16 - 8 * c;
-            for (size_t i = 0; i < plane; i++) a[i] = float((pixels[i] >> shift) & 255);
+    for (int c = 0; c < 3; c++) {
+        planes[0][c].resize(plane);
+        planes[1][c].assign(plane, 0.0f);
+        velocity[c].assign(plane, 0.0f);
+    }
+    // Row by row through the line cache: no second copy of the whole picture.
+    for (int y = 0; y < h; y++) {
+        const u32* line = reinterpret_cast<const u32*>(in->GetLinePtr(rect.x, rect.y + y, w, this));
+        if (!line) return;
+        const size_t at = size_t(y) * size_t(w);
+        float *r = planes[0][0].data() + at, *g = planes[0][1].data() + at, *b = planes[0][2].data() + at;
+        for (int x = 0; x < w; x++) {
+            r[x] = float((line[x] >> 16) & 255);
+            g[x] = float((line[x] >> 8) & 255);
+            b[x] = float(line[x] & 255);
         }
     }
     bool cancelled = false;
