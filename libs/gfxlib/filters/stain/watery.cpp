@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -58,6 +59,31 @@ inline u32 PackComponent(float f) {
     return f < 255.0f ? u32(f) : 255u;
 }
 
+// The border of a w x h plane (top row, bottom row, then the left and right columns between them)
+// into saved, or back from it.
+void CopyBorder(float* plane, int w, int h, std::vector<float>& saved, bool save) {
+    if (save) saved.resize(size_t(2 * w + 2 * (h - 2)));
+    float* s = saved.data();
+    auto move = [&](float& pixel) {
+        if (save)
+            *s++ = pixel;
+        else
+            pixel = *s++;
+    };
+    for (int x = 0; x < w; x++) move(plane[x]);
+    for (int x = 0; x < w; x++) move(plane[size_t(h - 1) * size_t(w) + size_t(x)]);
+    for (int y = 1; y < h - 1; y++) {
+        move(plane[size_t(y) * size_t(w)]);
+        move(plane[size_t(y) * size_t(w) + size_t(w - 1)]);
+    }
+}
+
+void ZeroBorder(float* plane, int w, int h) {
+    for (int x = 0; x < w; x++) plane[x] = plane[size_t(h - 1) * size_t(w) + size_t(x)] = 0.0f;
+    for (int y = 1; y < h - 1; y++)
+        plane[size_t(y) * size_t(w)] = plane[size_t(y) * size_t(w) + size_t(w - 1)] = 0.0f;
+}
+
 } // namespace
 
 void Tal_Watery::Render(ImageAccessor* target) {
@@ -73,13 +99,14 @@ void Tal_Watery::Render(ImageAccessor* target) {
     const int steps = p.GetIntByName(kSteps, 0) | 1;
     const int w = rect.w, h = rect.h;
     const size_t plane = size_t(w) * size_t(h);
-    // Two sets of three colour planes, one written from the other in turn, and three velocity
-    // planes that carry over from step to step. The second set's border is never written and
-    // stays 0.
-    std::vector<float> planes[2][3], velocity[3];
+    // The waves alternate between two sets of colours, each step writing the interior of one from
+    // the other: the first set's border is the picture's, the second's is never written and stays
+    // 0. One set of planes stands for both, its interior written in place (the two source rows a
+    // row needs that are already overwritten kept aside) and its border switched between the
+    // picture's and 0 with the step: a third less memory than two sets. Velocities carry over.
+    std::vector<float> colour[3], velocity[3];
     for (int c = 0; c < 3; c++) {
-        planes[0][c].resize(plane);
-        planes[1][c].assign(plane, 0.0f);
+        colour[c].resize(plane);
         velocity[c].assign(plane, 0.0f);
     }
     // Row by row through the line cache: no second copy of the whole picture.
@@ -87,39 +114,64 @@ void Tal_Watery::Render(ImageAccessor* target) {
         const u32* line = reinterpret_cast<const u32*>(in->GetLinePtr(rect.x, rect.y + y, w, this));
         if (!line) return;
         const size_t at = size_t(y) * size_t(w);
-        float *r = planes[0][0].data() + at, *g = planes[0][1].data() + at, *b = planes[0][2].data() + at;
+        float *r = colour[0].data() + at, *g = colour[1].data() + at, *b = colour[2].data() + at;
         for (int x = 0; x < w; x++) {
             r[x] = float((line[x] >> 16) & 255);
             g[x] = float((line[x] >> 8) & 255);
             b[x] = float(line[x] & 255);
         }
     }
-    bool cancelled = false;
-    for (int step = 0; step < steps && !cancelled; step++) {
-        const int from = step & 1;
-        for (int y = 1; y < h - 1; y++) {
-            host->Progress((float(step) + float(y) / float(h)) / float(steps), rect.y + y);
-            if (host->MustCancel()) {
-                cancelled = true;
-                break;
-            }
-            const size_t at = size_t(y) * size_t(w);
+    if (w >= 3 && h >= 3) {
+        std::vector<float> border[3];
+        for (int c = 0; c < 3; c++) CopyBorder(colour[c].data(), w, h, border[c], true);
+        std::vector<float> rows[2][3];
+        for (auto& set : rows)
+            for (auto& row : set) row.resize(size_t(w));
+        bool cancelled = false;
+        for (int step = 0; step < steps && !cancelled; step++) {
             for (int c = 0; c < 3; c++) {
-                const float* src = planes[from][c].data();
-                WaveRow(src + at - size_t(w), src + at, src + at + size_t(w), velocity[c].data() + at,
-                        planes[1 - from][c].data() + at, w, s);
+                if (step & 1)
+                    ZeroBorder(colour[c].data(), w, h);
+                else if (step > 0)
+                    CopyBorder(colour[c].data(), w, h, border[c], false);
+            }
+            // above: the source of row y - 1; at: that of row y.
+            int above = 0, at = 1;
+            for (int c = 0; c < 3; c++) {
+                std::memcpy(rows[above][c].data(), colour[c].data(), size_t(w) * 4);
+                std::memcpy(rows[at][c].data(), colour[c].data() + w, size_t(w) * 4);
+            }
+            for (int y = 1; y < h - 1; y++) {
+                host->Progress((float(step) + float(y) / float(h)) / float(steps), rect.y + y);
+                if (host->MustCancel()) {
+                    cancelled = true;
+                    break;
+                }
+                const size_t row = size_t(y) * size_t(w);
+                for (int c = 0; c < 3; c++) {
+                    float* plane0 = colour[c].data();
+                    WaveRow(rows[above][c].data(), rows[at][c].data(), plane0 + row + size_t(w),
+                            velocity[c].data() + row, plane0 + row, w, s);
+                }
+                std::swap(above, at);
+                if (y + 1 < h - 1)
+                    for (int c = 0; c < 3; c++)
+                        std::memcpy(rows[at][c].data(), colour[c].data() + row + size_t(w), size_t(w) * 4);
             }
         }
     }
-    // The last step is even, so the result is the second set.
-    const float *r = planes[1][0].data(), *g = planes[1][1].data(), *b = planes[1][2].data();
+    // The last step is even: the result is the second set, whose border is 0.
+    const float *r = colour[0].data(), *g = colour[1].data(), *b = colour[2].data();
     for (int y = 0; y < h; y++) {
         u32* out = reinterpret_cast<u32*>(target->GetWriteLine(rect.x, rect.y + y, w));
         if (!out) return;
         const size_t at = size_t(y) * size_t(w);
-        for (int x = 0; x < w; x++)
-            out[x] = PackComponent(r[at + size_t(x)]) << 16 | PackComponent(g[at + size_t(x)]) << 8 |
-                     PackComponent(b[at + size_t(x)]);
+        for (int x = 0; x < w; x++) {
+            const bool edge = x == 0 || y == 0 || x == w - 1 || y == h - 1;
+            out[x] = edge ? 0u
+                          : PackComponent(r[at + size_t(x)]) << 16 | PackComponent(g[at + size_t(x)]) << 8 |
+                                PackComponent(b[at + size_t(x)]);
+        }
         target->FlushWrite();
     }
 }
