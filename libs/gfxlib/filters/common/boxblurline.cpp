@@ -53,6 +53,36 @@ void PackedMeans(const u32* ag, const u32* rb, u32* out, size_t n, u32 d) {
                  FloatQuotient(ag[x] & 0xFFFFu, inv) << 8 | FloatQuotient(rb[x] & 0xFFFFu, inv);
 }
 
+// The means of n windows over d pixels each, a window's packed sum being the difference of two
+// prefix sums.
+void PackedWindowMeans(const u32* agHi, const u32* agLo, const u32* rbHi, const u32* rbLo, u32* out, size_t n,
+                       u32 d) {
+    const float inv = 1.0f / float(d);
+    size_t x = 0;
+#if defined(__SSE2__)
+    const __m128 vinv = _mm_set1_ps(inv), vhalf = _mm_set1_ps(0.5f);
+    const __m128i low = _mm_set1_epi32(0xFFFF);
+    auto quotient = [&](__m128i v) {
+        return _mm_cvttps_epi32(_mm_mul_ps(_mm_add_ps(_mm_cvtepi32_ps(v), vhalf), vinv));
+    };
+    auto load = [](const u32* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+    for (; x + 4 <= n; x += 4) {
+        const __m128i a = _mm_sub_epi32(load(agHi + x), load(agLo + x));
+        const __m128i b = _mm_sub_epi32(load(rbHi + x), load(rbLo + x));
+        const __m128i qa = quotient(_mm_srli_epi32(a, 16)), qg = quotient(_mm_and_si128(a, low));
+        const __m128i qr = quotient(_mm_srli_epi32(b, 16)), qb = quotient(_mm_and_si128(b, low));
+        const __m128i v = _mm_or_si128(_mm_or_si128(_mm_slli_epi32(qa, 24), _mm_slli_epi32(qr, 16)),
+                                       _mm_or_si128(_mm_slli_epi32(qg, 8), qb));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), v);
+    }
+#endif
+    for (; x < n; x++) {
+        const u32 a = agHi[x] - agLo[x], b = rbHi[x] - rbLo[x];
+        out[x] = FloatQuotient(a >> 16, inv) << 24 | FloatQuotient(b >> 16, inv) << 16 |
+                 FloatQuotient(a & 0xFFFFu, inv) << 8 | FloatQuotient(b & 0xFFFFu, inv);
+    }
+}
+
 // A window half pixels either side of i, clipped to 0 .. n - 1: a pixel enters when it is inside
 // the line and leaves once it is more than half behind, so that any k and n give the clipped mean.
 // Windows of up to 257 pixels sum two channels per word (16 bits each lane, 257 x 255 at most).
@@ -61,50 +91,34 @@ void BoxBlurLine(const u32* src, u32* dst, int n, ptrdiff_t stride, int k) {
     const int half = k > 1 ? k / 2 : 0;
     Divider div;
     if (2 * half + 1 <= 257) {
-        // The running sums first, then their means, which vectorise: the count is the same for
+        // Prefix sums first (wrapping words: the difference of two is the packed window sum, each
+        // lane of which fits), then the window means, which vectorise: the count is the same for
         // every pixel whose whole window lies inside the line.
         const size_t count0 = static_cast<size_t>(n);
-        std::vector<u32> ag(count0), rb(count0), means(stride == 1 ? 0 : count0);
+        std::vector<u32> ag(count0 + 1), rb(count0 + 1), means(stride == 1 ? 0 : count0);
         u32* out = stride == 1 ? dst : means.data();
         u32 sumAg = 0, sumRb = 0;
-        for (int i = 0; i < half && i < n; i++) {
-            sumAg += (src[i * stride] >> 8) & 0xFF00FFu;
-            sumRb += src[i * stride] & 0xFF00FFu;
+        ag[0] = rb[0] = 0;
+        for (int i = 0; i < n; i++) {
+            const u32 p = src[i * stride];
+            sumAg += (p >> 8) & 0xFF00FFu;
+            sumRb += p & 0xFF00FFu;
+            ag[size_t(i) + 1] = sumAg;
+            rb[size_t(i) + 1] = sumRb;
         }
-        // Pixels enter while i + half < n and leave from i = half + 1 on; the three stretches
-        // without tests in between.
-        auto enter = [&](int j) {
-            sumAg += (src[j * stride] >> 8) & 0xFF00FFu;
-            sumRb += src[j * stride] & 0xFF00FFu;
+        // Pixel i averages the prefix from lo(i) to hi(i).
+        auto lo = [&](int i) { return size_t(std::max(i - half, 0)); };
+        auto hi = [&](int i) { return size_t(std::min(i + half, n - 1) + 1); };
+        auto one = [&](int i) {
+            const u32 a = ag[hi(i)] - ag[lo(i)], b = rb[hi(i)] - rb[lo(i)];
+            PackedMeans(&a, &b, out + i, 1, u32(hi(i) - lo(i)));
         };
-        auto leave = [&](int j) {
-            sumAg -= (src[j * stride] >> 8) & 0xFF00FFu;
-            sumRb -= src[j * stride] & 0xFF00FFu;
-        };
-        int i = 0;
-        for (; i < n && i <= half; i++) {
-            if (i + half < n) enter(i + half);
-            ag[size_t(i)] = sumAg;
-            rb[size_t(i)] = sumRb;
-        }
-        for (; i + half < n; i++) {
-            enter(i + half);
-            leave(i - half - 1);
-            ag[size_t(i)] = sumAg;
-            rb[size_t(i)] = sumRb;
-        }
-        for (; i < n; i++) {
-            leave(i - half - 1);
-            ag[size_t(i)] = sumAg;
-            rb[size_t(i)] = sumRb;
-        }
-        auto count = [&](int i) { return u32(std::min(i + half, n - 1) - std::max(i - half, 0) + 1); };
         const int first = std::min(half, n), last = std::max(first, n - half);
-        for (int i = 0; i < first; i++) PackedMeans(&ag[size_t(i)], &rb[size_t(i)], out + i, 1, count(i));
+        for (int i = 0; i < first; i++) one(i);
         if (last > first)
-            PackedMeans(&ag[size_t(first)], &rb[size_t(first)], out + first, size_t(last - first),
-                        count(first));
-        for (int i = last; i < n; i++) PackedMeans(&ag[size_t(i)], &rb[size_t(i)], out + i, 1, count(i));
+            PackedWindowMeans(ag.data() + hi(first), ag.data() + lo(first), rb.data() + hi(first),
+                              rb.data() + lo(first), out + first, size_t(last - first), u32(2 * half + 1));
+        for (int i = last; i < n; i++) one(i);
         if (stride != 1)
             for (int i = 0; i < n; i++) dst[i * stride] = means[size_t(i)];
         return;
