@@ -58,20 +58,29 @@ template <int M> void BlurRow(u32* a, int x0, int y0, int w, int h, int y, const
     for (int x = s.cx + 1 > x0 ? s.cx + 1 : x0; x <= right; x++) one(x);
 }
 
-template <int M> void Pass(u32* a, int x0, int y0, int w, int h, const RadialBlurSettings& s) {
+template <int M>
+bool Pass(u32* a, int x0, int y0, int w, int h, const RadialBlurSettings& s,
+          const std::function<bool()>& stop) {
     const int bottom = y0 + h - 1;
-    for (int y = s.cy < bottom ? s.cy : bottom; y >= y0; y--) BlurRow<M>(a, x0, y0, w, h, y, s);
-    for (int y = s.cy + 1 > y0 ? s.cy + 1 : y0; y <= bottom; y++) BlurRow<M>(a, x0, y0, w, h, y, s);
+    for (int y = s.cy < bottom ? s.cy : bottom; y >= y0; y--) {
+        if (stop()) return false;
+        BlurRow<M>(a, x0, y0, w, h, y, s);
+    }
+    for (int y = s.cy + 1 > y0 ? s.cy + 1 : y0; y <= bottom; y++) {
+        if (stop()) return false;
+        BlurRow<M>(a, x0, y0, w, h, y, s);
+    }
+    return true;
 }
 
 } // namespace
 
-void RadialBlurPass(u32* a, int x0, int y0, int w, int h, const RadialBlurSettings& s) {
-    if (w <= 0 || h <= 0) return;
+bool RadialBlurPass(u32* a, int x0, int y0, int w, int h, const RadialBlurSettings& s,
+                    const std::function<bool()>& stop) {
+    if (w <= 0 || h <= 0) return true;
     if (s.method == Tal_RadialBlur::kMultiply)
-        Pass<Tal_RadialBlur::kMultiply>(a, x0, y0, w, h, s);
-    else
-        Pass<Tal_RadialBlur::kConstantStep>(a, x0, y0, w, h, s);
+        return Pass<Tal_RadialBlur::kMultiply>(a, x0, y0, w, h, s, stop);
+    return Pass<Tal_RadialBlur::kConstantStep>(a, x0, y0, w, h, s, stop);
 }
 
 void Tal_RadialBlur::Render(ImageAccessor* target) {
@@ -89,10 +98,14 @@ void Tal_RadialBlur::Render(ImageAccessor* target) {
     s.method = p.GetIntByName(kMethod, 0) == kMultiply ? kMultiply : kConstantStep;
     std::vector<u32> a;
     if (!ReadRectPixels(in, rect, this, a)) return;
+    // A pass over a big picture takes a while: a cancel request is heard every few rows, and ends
+    // the passes as it would between them.
+    int rows = 0;
+    auto stop = [&] { return ++rows % 16 == 0 && host->MustCancel(); };
     for (int pass = 0; pass < 3; pass++) {
         host->Progress(float(pass) / 3.0f, rect.y);
         if (host->MustCancel()) break;
-        RadialBlurPass(a.data(), rect.x, rect.y, rect.w, rect.h, s);
+        if (!RadialBlurPass(a.data(), rect.x, rect.y, rect.w, rect.h, s, stop)) break;
     }
     for (int y = 0; y < rect.h; y++) {
         u8* out = target->GetWriteLine(rect.x, rect.y + y, rect.w);

@@ -4,6 +4,8 @@
 
 #include "gfxlib/gfxfilter.h"
 
+#include <functional>
+
 class Tal_RadialBlur : public GfxFilter {
 public:
     static const char FilterDescriptionText[];
@@ -26,4 +28,6 @@ struct RadialBlurSettings {
 };
 
 // One pass over the w x h array a whose top-left pixel lies at (x0, y0) of the image, in place.
-void RadialBlurPass(u32* a, int x0, int y0, int w, int h, const RadialBlurSettings& s);
+// stop is asked before each row; when it answers true the pass ends there and false is returned.
+bool RadialBlurPass(u32* a, int x0, int y0, int w, int h, const RadialBlurSettings& s,
+                    const std::function<bool()>& stop);

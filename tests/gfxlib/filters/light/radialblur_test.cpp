@@ -114,4 +114,14 @@ TEST(RadialBlur, StrengthSetsTheStage) {
     }
 }
 
+TEST(RadialBlur, CancelEndsAPassWithinItsRows) {
+    // Asked before the first line, before the first pass, then every sixteen rows: the third
+    // question stops the first pass, so the second is never announced.
+    FilterUnderTest<Tal_RadialBlur> t;
+    t.host.cancelAfter = 2;
+    t.Run(RandomPicture(3, 64, 200));
+    ASSERT_FALSE(t.host.progress.empty());
+    for (float p : t.host.progress) EXPECT_LT(p, 1.0f / 3.0f);
+}
+
 } // namespace
