@@ -83,6 +83,9 @@ const ExtraSettings kExtraSettings[] = {
     {0x100F, "Radius X=22\nRadius Y=22"},
     {0xAF21, "Horizontal Radius=100\nVertical Radius=100"},
     {0x9030, "Thickness=100"},
+    // The widest blur of the highlights; the turned cells instead of the ripple.
+    {0x5355, "Radius=60"},
+    {0x532A, "Distort=0"},
 };
 
 class BenchHost : public GfxFilterHost {

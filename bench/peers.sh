@@ -222,3 +222,11 @@ if [ -x "$ENGINECTL" ]; then
         printf '\n'
     done
 fi
+compare "Haze" "0x5324" "( +clone -blur 0x8 ) -compose Screen -composite" "+blur 8 blend screen" ""
+compare "Overbright" "0x5355" "( +clone -black-threshold 59% -blur 0x16 ) -compose Plus -composite" "" ""
+compare "Partial Threshold" "0x5340" "-black-threshold 59%" "" ""
+compare "Radial Blur" "0x532C" "" "blur_radial 3%" ""
+compare "Dither" "0x5331" "-ordered-dither o4x4" "ditheredbw" ""
+compare "Shredder" "0x532A" "" "" ""
+compare "Shredder, Distort off" "0x532A Distort=0" "" "" ""
+compare "Oil stains" "0x5357" "" "" ""

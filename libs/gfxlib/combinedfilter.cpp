@@ -83,6 +83,8 @@ void CombinedGfxFilter::ReportProgress() {
     double total = 0, done = 0;
     for (u32 i = 0; i < subFilters.Count(); ++i) {
         const SubFilterInfo* s = subFilters[i];
+        // A stage nothing reads is not wired in this run and never runs: it would hold the mean down.
+        if (s->output->consumerCount == 0) continue;
         total += s->weight;
         done += double(s->weight) * s->host->progress;
     }

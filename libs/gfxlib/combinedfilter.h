@@ -42,7 +42,7 @@ public:
     const ConnectionInfo* GetConnection(int index) const;
     int FindSubFilter(GfxFilter* filter) const;
     SubFilterImageAccessor* GetOutputAccessor(GfxFilter* filter) const;
-    // The weighted mean of the stages' progress, to this filter's host.
+    // The weighted mean of the progress of the stages wired in this run, to this filter's host.
     void ReportProgress();
 
     void Start() override;

@@ -29,6 +29,12 @@
 #include "gfxlib/filters/distort/water.h"
 #include "gfxlib/filters/film/filmgrayscale.h"
 #include "gfxlib/filters/frame/frames.h"
+#include "gfxlib/filters/light/dither.h"
+#include "gfxlib/filters/light/glow.h"
+#include "gfxlib/filters/light/overbright.h"
+#include "gfxlib/filters/light/partialthreshold.h"
+#include "gfxlib/filters/light/radialblur.h"
+#include "gfxlib/filters/light/userradialblur.h"
 #include "gfxlib/filters/painting/bleed.h"
 #include "gfxlib/filters/painting/edgecircles2.h"
 #include "gfxlib/filters/painting/oilpainting.h"
@@ -45,6 +51,9 @@
 #include "gfxlib/filters/scatter/fuzzysmooth.h"
 #include "gfxlib/filters/scatter/splash.h"
 #include "gfxlib/filters/sharpen/unsharpmask.h"
+#include "gfxlib/filters/shred/shredder.h"
+#include "gfxlib/filters/shred/shredder1.h"
+#include "gfxlib/filters/shred/shredder2.h"
 #include "gfxlib/filters/sketch/blurdetail.h"
 #include "gfxlib/filters/sketch/paperdrawing.h"
 #include "gfxlib/filters/sketch/sketchcombine.h"
@@ -52,6 +61,8 @@
 #include "gfxlib/filters/sketch/sketchdetailline.h"
 #include "gfxlib/filters/sketch/sketchedge.h"
 #include "gfxlib/filters/sketch/userfinesketch.h"
+#include "gfxlib/filters/stain/watery.h"
+#include "gfxlib/filters/stain/wicked.h"
 #include "gfxlib/filters/stroke/frosting.h"
 #include "gfxlib/filters/stroke/lines.h"
 #include "gfxlib/filters/stroke/sparklez.h"
@@ -153,6 +164,20 @@ const CatalogueFilter kRows[] = {
     Row<Mer_PaperDrawing>(),
     // Old prints.
     Row<FilterAge>(),
+    // Light and tone.
+    Row<Tal_Glow>(),
+    Row<Tal_OverBright>(),
+    Row<Tal_Threshold>(),
+    Row<Tal_UserRadialBlur>(),
+    Row<Tal_RadialBlur>(),
+    Row<Tal_Dither>(),
+    // Cut cells.
+    Row<Tal_Shredder>(),
+    Row<Tal_Shredder1>(),
+    Row<Tal_Shredder2>(),
+    // Stains.
+    Row<Tal_Wicked>(),
+    Row<Tal_Watery>(),
 };
 
 } // namespace

@@ -36,8 +36,8 @@ TEST(BoxBlurLine, ThreeOfThreeAveragesTheClippedWindows) {
 
 TEST(BoxBlurLine, RowAndColumnMatchTheMeanOfEveryWindow) {
     std::mt19937 rng(9);
-    for (int n : {1, 2, 3, 4, 7, 16, 33}) {
-        for (int k : {1, 3, 5, 9, 31, 65}) {
+    for (int n : {1, 2, 3, 4, 7, 16, 33, 300}) {
+        for (int k : {1, 3, 5, 9, 31, 65, 257, 259, 601}) {
             std::vector<u32> src(static_cast<size_t>(n));
             for (u32& p : src) p = u32(rng());
             const std::vector<u32> want = LiteralBlur(src, k);
@@ -56,6 +56,39 @@ TEST(BoxBlurLine, RowAndColumnMatchTheMeanOfEveryWindow) {
             }
         }
     }
+}
+
+TEST(BoxBlurLine, AllColumnsAtOnceMatchEachColumn) {
+    std::mt19937 rng(4);
+    for (auto [w, h] : {std::pair{1, 1}, {1, 9}, {9, 1}, {17, 3}, {5, 40}, {33, 300}})
+        for (int k : {1, 3, 7, 31, 257, 259, 601}) {
+            std::vector<u32> src(size_t(w * h)), dst(size_t(w * h), 0x5A5A5A5Au);
+            for (u32& p : src) p = u32(rng());
+            int rows = 0;
+            BoxBlurColumns(src.data(), dst.data(), w, h, k, [&](int y) {
+                EXPECT_EQ(y, rows++);
+                return true;
+            });
+            EXPECT_EQ(rows, h);
+            for (int x = 0; x < w; x++) {
+                std::vector<u32> column(static_cast<size_t>(h));
+                for (int y = 0; y < h; y++) column[size_t(y)] = src[size_t(y * w + x)];
+                const std::vector<u32> want = LiteralBlur(column, k);
+                for (int y = 0; y < h; y++)
+                    ASSERT_EQ(dst[size_t(y * w + x)], want[size_t(y)])
+                        << w << "x" << h << " k " << k << " at " << x << "," << y;
+            }
+        }
+    // White everywhere fills every 16-bit lane of the widest packed window to the top.
+    std::vector<u32> white(300 * 2, 0xFFFFFFFFu), out(300 * 2);
+    BoxBlurColumns(white.data(), out.data(), 2, 300, 257, [](int) { return true; });
+    for (u32 p : out) ASSERT_EQ(p, 0xFFFFFFFFu);
+}
+
+TEST(BoxBlurLine, AllColumnsStopWhenTold) {
+    std::vector<u32> src(40, 0xFF102030u), dst(40, 0x5A5A5A5Au);
+    BoxBlurColumns(src.data(), dst.data(), 4, 10, 3, [](int y) { return y < 2; });
+    for (int i = 0; i < 40; i++) EXPECT_EQ(dst[size_t(i)], i < 12 ? 0xFF102030u : 0x5A5A5A5Au) << i;
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 namespace {
@@ -20,6 +21,30 @@ TEST(ScreenGlowLine, OpacityFollowsTheSquaredBrightnessOfTheBlur) {
     EXPECT_EQ(out, BlendPixelOpacity(base, black, BLEND_SCREEN, 0));
     ScreenGlowLine(&base, &white, &out, 1, 1000);
     EXPECT_EQ(out, BlendPixelOpacity(base, white, BLEND_SCREEN, 255));
+}
+
+TEST(ScreenGlowLine, EveryPixelAsItsOwnOpacityAndBlend) {
+    std::mt19937 rng(6);
+    for (int n : {1, 3, 255, 256, 257, 700})
+        for (int gain : {1, 64, 154, 512, 100000}) {
+            std::vector<u32> src(static_cast<size_t>(n)), blur(static_cast<size_t>(n)),
+                dst(static_cast<size_t>(n));
+            for (u32& p : src) p = u32(rng());
+            for (u32& p : blur) p = u32(rng());
+            ScreenGlowLine(src.data(), blur.data(), dst.data(), n, gain);
+            for (int i = 0; i < n; i++) {
+                const u32 b = blur[size_t(i)];
+                const int r = int((b >> 16) & 255), g = int((b >> 8) & 255), bl = int(b & 255);
+                const int s = (r * r / 255 + g * g / 255 + bl * bl / 255) / 3;
+                const u32 opacity = u32(std::min(255, (s * gain) >> 6));
+                ASSERT_EQ(dst[size_t(i)], BlendPixelOpacity(src[size_t(i)], b, BLEND_SCREEN, opacity))
+                    << n << " gain " << gain << " at " << i;
+            }
+            // In place over the source, which the header allows.
+            std::vector<u32> inPlace = src;
+            ScreenGlowLine(inPlace.data(), blur.data(), inPlace.data(), n, gain);
+            ASSERT_EQ(inPlace, dst);
+        }
 }
 
 } // namespace

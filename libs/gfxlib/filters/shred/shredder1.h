@@ -1,0 +1,31 @@
+// The turned cells of "Shredder": the picture cut into Parts x Parts cells, each turned about its
+// centre by an angle that changes from cell to cell, laid half over the picture.
+#pragma once
+
+#include "gfxlib/filters/shred/wrapsampler.h"
+#include "gfxlib/gfxfilter.h"
+
+#include <vector>
+
+class Tal_Shredder1 : public GfxFilter {
+public:
+    static const char FilterDescriptionText[];
+    static GfxFilter* Factory(GfxFilterHost* host) { return CreateFilter<Tal_Shredder1>(host); }
+    static constexpr const char* kParts = "Parts";
+    static constexpr const char* kAmplitude = "Amplitude";
+
+    void Start() override;
+    void GetLine(int x, int y, int w, ImageAccessor* out) override;
+    // The whole picture: a turned cell may reach anywhere.
+    void GetInputRect(IntRect* inputRect, int input) override;
+
+private:
+    WrapSampler in_;
+    int cw_ = 0, ch_ = 0;
+    float k_ = 0;
+    // sin(cell column x 0.1) of every cell column.
+    std::vector<float> columnSin_;
+};
+
+// The source point of pixel (x, y) for cells of cw x ch and a turn factor k.
+void Shredder1Source(int x, int y, int cw, int ch, float k, float columnSin, float* sx, float* sy);
