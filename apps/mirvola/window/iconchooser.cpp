@@ -20,7 +20,7 @@ wxSize ColumnSize(const IconListCtrl* button) {
 } // namespace
 
 IconChooser::IconChooser(IconListCtrl* button)
-    : omPopupWindowBase(button, ColumnSize(button), wxBORDER_SIMPLE), button_(button) {
+    : omPopupWindowBase(button, ColumnSize(button), wxBORDER_RAISED), button_(button) {
     const wxSize size = ColumnSize(button);
     width_ = size.x;
     height_ = size.y;

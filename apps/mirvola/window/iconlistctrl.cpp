@@ -19,6 +19,11 @@ IconListCtrl::IconListCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, 
     Bind(wxEVT_BUTTON, &IconListCtrl::OnClick, this);
 }
 
+// An open chooser has its handlers on this button: it must go first.
+IconListCtrl::~IconListCtrl() {
+    if (auto* chooser = dynamic_cast<IconChooser*>(chooser_.get())) chooser->Dismiss();
+}
+
 int IconListCtrl::AddIcon(wxBitmap* bitmap) {
     largestWidth_ = std::max(largestWidth_, bitmap->GetWidth());
     largestHeight_ = std::max(largestHeight_, bitmap->GetHeight());

@@ -12,6 +12,7 @@ class IconListCtrl : public wxBitmapButton {
 public:
     IconListCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos = wxDefaultPosition,
                  const wxSize& size = wxDefaultSize);
+    ~IconListCtrl() override;
 
     // Takes the bitmap; answers its index.
     int AddIcon(wxBitmap* bitmap);

@@ -20,7 +20,7 @@ wxBitmap* Icon(int index) {
     dc.Clear();
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.SetBrush(wxBrush(Shade(index)));
-    dc.DrawCircle(10, 10, 3 + 2 * index);
+    dc.DrawCircle(10, 10, 2 + 2 * index);
     return bitmap;
 }
 
@@ -46,10 +46,11 @@ protected:
         button = new Chooser(panel, wxID_ANY, wxPoint(100, 150));
         for (int i = 0; i < 5; ++i) EXPECT_EQ(button->AddIcon(Icon(i)), i);
         button->SelectIcon(2);
-        // As the brush chooser sizes it: the icon and 8 pixels more.
-        button->SetSize(29, 29);
+        // Room for the icon inside the theme's button frame.
+        button->SetSize(button->GetBestSize());
         Settle(50);
     }
+    wxPoint Middle() const { return wxPoint(button->GetClientSize().x / 2, button->GetClientSize().y / 2); }
     IconChooser* Open() const { return dynamic_cast<IconChooser*>(button->GetChooser()); }
     // The centre of icon i in the open column, in the button's coordinates.
     wxPoint IconCentre(int i) const {
@@ -63,7 +64,7 @@ protected:
 };
 
 TEST_F(IconChooserTest, AClickOpensTheColumnOverTheButtonAndASecondClickChooses) {
-    Click(button, wxPoint(14, 14));
+    Click(button, Middle());
     IconChooser* chooser = Open();
     ASSERT_NE(chooser, nullptr);
     EXPECT_TRUE(chooser->IsShown());
@@ -71,13 +72,15 @@ TEST_F(IconChooserTest, AClickOpensTheColumnOverTheButtonAndASecondClickChooses)
     // The release was over the chosen icon, which is chosen again; the column stays.
     EXPECT_EQ(button->selected, std::vector<int>{2});
     EXPECT_EQ(button->GetSelectedIcon(), 2);
-    // The chosen icon (2) lies over the button: 4 pixels in, two icons above it.
+    // The chosen icon (2) lies centred over the button, two icons of 21 above it.
     const wxPoint origin = button->ClientToScreen(wxPoint(0, 0));
+    const wxSize size = button->GetClientSize();
     EXPECT_EQ(chooser->GetColumnSize(), wxSize(21, 105));
     EXPECT_EQ(chooser->GetClientSize(), wxSize(21, 105));
-    EXPECT_EQ(chooser->ClientToScreen(wxPoint(0, 0)), origin + wxPoint(4, 4 - 42));
+    EXPECT_EQ(chooser->ClientToScreen(wxPoint(0, 0)),
+              origin + wxPoint(-(21 - size.x) / 2, -42 - (21 - size.y) / 2));
+    SaveScreenshot(Grab(panel), "iconchooser_open");
     const wxImage column = Grab(chooser);
-    SaveScreenshot(column, "iconchooser_open");
     for (int i = 0; i < 5; ++i) EXPECT_TRUE(Near(PixelAt(column, 10, 21 * i + 10), Shade(i))) << i;
     // The icon under the pointer is outlined.
     EXPECT_EQ(chooser->GetHovered(), 2);
@@ -94,12 +97,13 @@ TEST_F(IconChooserTest, AClickOpensTheColumnOverTheButtonAndASecondClickChooses)
     EXPECT_EQ(button->selected.back(), 4);
     const wxImage shown = Grab(button);
     SaveScreenshot(shown, "iconchooser_chosen");
-    EXPECT_TRUE(Near(PixelAt(shown, 14, 14), Shade(4)));
+    EXPECT_TRUE(Near(PixelAt(shown, Middle().x, Middle().y), Shade(4)));
+    EXPECT_TRUE(Near(PixelAt(shown, Middle().x + 7, Middle().y), Shade(4))) << "the whole icon shows";
 }
 
 TEST_F(IconChooserTest, ADragFromTheButtonChoosesOnRelease) {
     // Press on the button, drag up two icons, let go.
-    const wxPoint start(14, 14);
+    const wxPoint start = Middle();
     MoveMouse(button, start);
     input.MouseDown();
     Settle(30);
@@ -115,7 +119,7 @@ TEST_F(IconChooserTest, ADragFromTheButtonChoosesOnRelease) {
 }
 
 TEST_F(IconChooserTest, EscapeOrAPressOutsideClosesWithoutAChoice) {
-    Click(button, wxPoint(14, 14));
+    Click(button, Middle());
     ASSERT_NE(Open(), nullptr);
     button->selected.clear();
     MoveMouse(button, IconCentre(0));
@@ -125,7 +129,7 @@ TEST_F(IconChooserTest, EscapeOrAPressOutsideClosesWithoutAChoice) {
     EXPECT_EQ(button->GetSelectedIcon(), 2);
     EXPECT_TRUE(button->selected.empty());
 
-    Click(button, wxPoint(14, 14));
+    Click(button, Middle());
     ASSERT_NE(Open(), nullptr);
     button->selected.clear();
     Click(panel, wxPoint(250, 280));
@@ -134,14 +138,26 @@ TEST_F(IconChooserTest, EscapeOrAPressOutsideClosesWithoutAChoice) {
     EXPECT_EQ(button->GetSelectedIcon(), 2);
     EXPECT_TRUE(button->selected.empty());
     // A press on the part of the button beside the column closes it and does not open it again.
-    Click(button, wxPoint(14, 14));
+    Click(button, Middle());
     ASSERT_NE(Open(), nullptr);
     button->selected.clear();
-    Click(button, wxPoint(2, 14));
+    Click(button, wxPoint(2, Middle().y));
     Settle(50);
     EXPECT_EQ(Open(), nullptr);
     EXPECT_EQ(button->GetSelectedIcon(), 2);
     EXPECT_TRUE(button->selected.empty());
+}
+
+TEST_F(IconChooserTest, TheButtonCanGoWhileItsColumnIsOpen) {
+    Click(button, Middle());
+    wxWeakRef<wxWindow> column = Open();
+    ASSERT_TRUE(column);
+    button->Destroy();
+    Settle(50);
+    EXPECT_FALSE(column) << "the column went with its button";
+    // Input afterwards reaches nothing that pointed at the button.
+    Click(panel, wxPoint(250, 280));
+    Key(WXK_ESCAPE);
 }
 
 TEST_F(IconChooserTest, TheKeyboardOpensItToo) {
