@@ -29,6 +29,7 @@ omPopupWindowBase::omPopupWindowBase(wxWindow* owner, const wxSize& size, long s
 }
 
 omPopupWindowBase::~omPopupWindowBase() {
+    StopWatchingOwner();
     if (GetHandle()) g_signal_handlers_disconnect_by_data(GetHandle(), this);
 }
 
@@ -41,11 +42,26 @@ void omPopupWindowBase::Popup(const wxPoint& position, const wxPoint& pointer) {
     wxPopupTransientWindow::Popup(owner_);
     if (!HasCapture()) CaptureMouse();
     g_signal_connect(GetHandle(), "key-press-event", G_CALLBACK(OnNativeKey), this);
+    // The owner keeps the focus while this is open; focus going elsewhere means the input has
+    // gone to another window.
+    focusOwner_ = owner_;
+    owner_->Bind(wxEVT_KILL_FOCUS, &omPopupWindowBase::OnOwnerLostFocus, this);
+}
+
+void omPopupWindowBase::OnOwnerLostFocus(wxFocusEvent& event) {
+    event.Skip();
+    Dismiss();
+}
+
+void omPopupWindowBase::StopWatchingOwner() {
+    if (focusOwner_) focusOwner_->Unbind(wxEVT_KILL_FOCUS, &omPopupWindowBase::OnOwnerLostFocus, this);
+    focusOwner_ = nullptr;
 }
 
 void omPopupWindowBase::Dismiss() {
     if (dismissed_) return;
     dismissed_ = true;
+    StopWatchingOwner();
     g_signal_handlers_disconnect_by_data(GetHandle(), this);
     if (HasCapture()) ReleaseMouse();
     wxPopupTransientWindow::Dismiss();

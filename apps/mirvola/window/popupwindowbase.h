@@ -4,6 +4,7 @@
 #pragma once
 
 #include <wx/popupwin.h>
+#include <wx/weakref.h>
 
 class omPopupWindowBase : public wxPopupTransientWindow {
 public:
@@ -35,6 +36,8 @@ private:
     void OnDismiss() override;
     void OnMouse(wxMouseEvent& event);
     void OnCaptureLost(wxMouseCaptureLostEvent& event);
+    void OnOwnerLostFocus(wxFocusEvent& event);
+    void StopWatchingOwner();
     void Normalise(wxMouseEvent& event) const;
     void NoteDrag();
 
@@ -42,4 +45,5 @@ private:
     wxPoint press_;
     int state_ = kJustOpened;
     bool dismissed_ = false;
+    wxWeakRef<wxWindow> focusOwner_;
 };

@@ -2,6 +2,7 @@
 #include "window/iconlistctrl.h"
 #include "windowharness.h"
 
+#include <wx/button.h>
 #include <wx/dcmemory.h>
 #include <wx/panel.h>
 #include <wx/settings.h>
@@ -158,6 +159,17 @@ TEST_F(IconChooserTest, TheButtonCanGoWhileItsColumnIsOpen) {
     // Input afterwards reaches nothing that pointed at the button.
     Click(panel, wxPoint(250, 280));
     Key(WXK_ESCAPE);
+}
+
+TEST_F(IconChooserTest, ItClosesWhenTheInputGoesElsewhere) {
+    auto* other = new wxButton(panel, wxID_ANY, "Other", wxPoint(180, 260));
+    Settle(20);
+    Click(button, Middle());
+    ASSERT_NE(Open(), nullptr);
+    other->SetFocus();
+    Settle(50);
+    EXPECT_EQ(Open(), nullptr);
+    EXPECT_EQ(button->GetSelectedIcon(), 2);
 }
 
 TEST_F(IconChooserTest, TheKeyboardOpensItToo) {
