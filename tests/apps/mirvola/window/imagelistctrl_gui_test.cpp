@@ -195,7 +195,7 @@ TEST_F(ImageChoiceTest, TheScrollBarFollowsTheContentAndScrollsTheGrid) {
     const int scroll = bar->GetThumbPosition();
     ASSERT_GT(scroll, 20);
     const wxImage after = Grab(grid);
-    SaveScreenshot(after, "imagechoice_scrolled");
+    SaveScreenshot(Grab(panel), "imagechoice_scrolled");
     // What showed at y + scroll now shows at y.
     EXPECT_TRUE(Near(PixelAt(after, 50, 315 - scroll), wxColour(90, 100, 200)));
     EXPECT_FALSE(Near(PixelAt(before, 50, 315 - scroll), wxColour(90, 100, 200)));
@@ -216,6 +216,7 @@ TEST_F(ImageChoiceTest, LabelsSitAtTheFootOfTheirItems) {
     grid->SetItemBitmap(1, Solid(90, 90, *wxWHITE));
     grid->SetItemLabel(0, "Wide");
     const wxImage shown = Grab(grid);
+    SaveScreenshot(shown, "imagechoice_label");
     auto dark = [&](int x0, int y0, int y1) {
         int n = 0;
         for (int y = y0; y < y1; ++y)
