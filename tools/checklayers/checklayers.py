@@ -49,6 +49,7 @@ LAYERS = [
     ("tools/texturegen",             None,               []),
     ("tools/screengen",              None,               []),
     ("tools/framegen",               None,               []),
+    ("tools/uiartgen",               None,               []),
     ("tools/imagerecords",           None,               ["libs/imagecodec"]),
     ("tools/filterlook",             None,               ["libs/gfxlib"]),
     ("tools/enginectl",              None,               ["apps/mirvola/engine"]),
