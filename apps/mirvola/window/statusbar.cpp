@@ -2,6 +2,8 @@
 
 #include <wx/gauge.h>
 
+#include <gtk/gtk.h>
+
 #include <cmath>
 
 int GaugeValueFor(double fraction) {
@@ -20,6 +22,12 @@ StatusBar::StatusBar(wxWindow* parent) : wxStatusBar(parent, wxID_ANY, wxSTB_DEF
 
 void StatusBar::SetGaugeFraction(double fraction) {
     gauge_->SetValue(GaugeValueFor(fraction));
+    // Not on the screen, there is nothing to paint yet.
+    if (!gauge_->IsShownOnScreen()) return;
+    // GTK lays the bar out anew only in its next frame, so a paint forced now would show the value
+    // before; the window's pending layout is done first.
+    GtkWidget* top = gtk_widget_get_toplevel(gauge_->GetHandle());
+    if (top && GTK_IS_CONTAINER(top)) gtk_container_check_resize(GTK_CONTAINER(top));
     gauge_->Update();
 }
 
