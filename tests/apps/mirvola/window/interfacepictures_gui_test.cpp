@@ -122,6 +122,9 @@ TEST_F(InterfacePicturesTest, ContactSheetAndAFrameWithItsToolbar) {
     EXPECT_NE(PixelAt(contact, cell * 5 + cell / 2, cell * 2 + cell / 2), face);
 
     // The frame as the program shows it: icon, toolbar of 32 with labels, status bar with a gauge.
+    // The pointer away from the toolbar: over a tool the frame would show the tool's (empty) help text in
+    // the status bar instead.
+    input.MouseMove(wxPoint(1500, 1100));
     auto* frame = new wxFrame(nullptr, wxID_ANY, "Mirelle", wxPoint(60, 60), wxSize(640, 360));
     ArtProvider art;
     wxIcon icon;
