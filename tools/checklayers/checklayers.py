@@ -50,6 +50,7 @@ LAYERS = [
     ("tools/screengen",              None,               []),
     ("tools/materialgen",            None,               []),
     ("tools/framegen",               None,               []),
+    ("tools/uiartgen",               None,               []),
     ("tools/imagerecords",           None,               ["libs/imagecodec"]),
     ("tools/filterlook",             None,               ["libs/gfxlib"]),
     ("tools/enginectl",              None,               ["apps/mirvola/engine"]),

@@ -1,68 +1,44 @@
 #include "window/artpictures.h"
 
-namespace {
+#include "builtininterface.h"
+#include "imagecodec/builtinimage.h"
 
-// clang-format off
-// A brush stroke from the top-left corner (the hot spot) down to the right.
-const char* const kBrushCursor[] = {
-    "16 16 3 1",
-    "  c None",
-    ". c #000000",
-    "X c #FFFFFF",
-    "..              ",
-    ".X..            ",
-    " .XX..          ",
-    " .XXXX.         ",
-    "  .XXXX.        ",
-    "   .XXXX.       ",
-    "    .XXXX.      ",
-    "     .XXXX.     ",
-    "      .XXXX.    ",
-    "       .XXXX.   ",
-    "        .XXXX.  ",
-    "         .XXXX. ",
-    "          .XXX. ",
-    "           .XX. ",
-    "            ..  ",
-    "                ",
-};
-// clang-format on
+#include <wx/image.h>
+#include <wx/log.h>
+#include <wx/mstream.h>
 
-// clang-format off
-// An eraser block lying with its rubbing edge at the lower left.
-const char* const kEraserCursor[] = {
-    "16 16 3 1",
-    "  c None",
-    ". c #000000",
-    "X c #FFFFFF",
-    ".               ",
-    "         ....   ",
-    "        .XXXX.  ",
-    "       .XXXXXX. ",
-    "      .XXXXXXX. ",
-    "     .XXXXXXX.  ",
-    "    .XXXXXXX.   ",
-    "   .XXXXXXX.    ",
-    "  .XXXXXXX.     ",
-    " .........      ",
-    " .XXXXXX.       ",
-    " .XXXXX.        ",
-    " .XXXX.         ",
-    " ......         ",
-    "                ",
-    "                ",
-};
-// clang-format on
-
-} // namespace
-
-const char* const* ArtPictureXpm(int slot) {
+const u8* ArtPictureRecord(int slot) {
     switch (slot) {
+    case 0:
+        return kOpenPicture;
+    case 1:
+        return kSavePicture;
+    case 2:
+        return kUndoPicture;
+    case 3:
+        return kRedoPicture;
+    case 4:
+        return kHelpPicture;
+    case 5:
+        return kAboutToolPicture;
+    case 6:
+        return kFrameIconPicture;
     case 9:
-        return kBrushCursor;
+        return kBrushCursorPicture;
     case 10:
-        return kEraserCursor;
+        return kEraserCursorPicture;
     default:
         return nullptr;
     }
+}
+
+wxImage ImageFromRecord(const u8* record) {
+    if (!record) return wxImage();
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
+    wxMemoryInputStream stream(BuiltinRecordData(record), BuiltinRecordLength(record));
+    wxImage image;
+    // The records are the program's own; a damaged one shows as a missing picture, not a message.
+    wxLogNull quiet;
+    image.LoadFile(stream, wxBITMAP_TYPE_ANY);
+    return image;
 }

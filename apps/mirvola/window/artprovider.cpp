@@ -8,14 +8,14 @@
 #include <wx/image.h>
 
 bool ArtProvider::SlotHasPicture(int slot) {
-    return slot == kBrushCursor || slot == kEraserCursor;
+    return (slot >= kFirstToolPicture && slot <= kFrameIcon) || slot == kBrushCursor || slot == kEraserCursor;
 }
 
 ArtProvider::ArtProvider() {
     for (int i = 0; i < kSlots; ++i)
-        if (const char* const* xpm = ArtPictureXpm(i)) {
-            auto bitmap = std::make_unique<wxBitmap>(xpm);
-            if (bitmap->IsOk()) pictures_[i] = std::move(bitmap);
+        if (const u8* record = ArtPictureRecord(i)) {
+            const wxImage image = ImageFromRecord(record);
+            if (image.IsOk()) pictures_[i] = std::make_unique<wxBitmap>(image);
         }
     for (int i = 0; i < kSlots; ++i)
         if (SlotHasPicture(i) && !pictures_[i]) FatalError("built-in picture %d is missing", i);
@@ -35,7 +35,7 @@ const wxImage* ArtProvider::GetImage(int slot) {
 }
 
 const wxCursor* ArtProvider::GetCursor(int slot) {
-    if (slot < 0 || slot >= kSlots) return nullptr;
+    if (slot != kBrushCursor && slot != kEraserCursor) return nullptr;
     if (!cursors_[slot]) {
         const wxImage* image = GetImage(slot);
         if (!image) return nullptr;

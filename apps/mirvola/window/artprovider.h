@@ -1,5 +1,5 @@
-// The table of built-in pictures the window takes its cursors from. Slot 9 is the brush cursor,
-// slot 10 the eraser cursor; the other slots hold no picture in this program.
+// The table of built-in pictures: the toolbar's pictures in slots 0 to 5, the frame icon in slot 6,
+// the brush cursor in slot 9 and the eraser cursor in slot 10; slots 7 and 8 hold none.
 #pragma once
 
 #include <array>
@@ -14,6 +14,9 @@ public:
     static constexpr int kSlots = 11;
     static constexpr int kBrushCursor = 9;
     static constexpr int kEraserCursor = 10;
+    static constexpr int kFirstToolPicture = 0;
+    static constexpr int kToolPictures = 6;
+    static constexpr int kFrameIcon = 6;
 
     // Makes the pictures; a slot that should hold one and does not is fatal, naming the slot.
     ArtProvider();
@@ -21,7 +24,8 @@ public:
     ArtProvider(const ArtProvider&) = delete;
     ArtProvider& operator=(const ArtProvider&) = delete;
 
-    // Null for a slot without picture. Images and cursors are made on first request and kept.
+    // Null for a slot without picture, and a cursor only for the cursor slots. Images and cursors are
+    // made on first request and kept.
     const wxBitmap* GetPicture(int slot) const;
     const wxImage* GetImage(int slot);
     const wxCursor* GetCursor(int slot);
