@@ -46,10 +46,11 @@ LAYERS = [
     # Tools, benchmarks and fuzz targets sit on the layer they drive.
     ("tools",                        None,               ["libs/image"]),
     ("tools/blobpack",               None,               ["libs/image"]),
-    ("tools/texturegen",             None,               []),
-    ("tools/screengen",              None,               []),
-    ("tools/materialgen",            None,               []),
-    ("tools/framegen",               None,               []),
+    ("tools/jpegtools",              None,               []),
+    ("tools/texturegen",             None,               ["tools/jpegtools"]),
+    ("tools/screengen",              None,               ["tools/jpegtools"]),
+    ("tools/materialgen",            None,               ["tools/jpegtools"]),
+    ("tools/framegen",               None,               ["tools/jpegtools"]),
     ("tools/uiartgen",               None,               []),
     ("tools/imagerecords",           None,               ["libs/imagecodec"]),
     ("tools/filterlook",             None,               ["libs/gfxlib"]),
@@ -69,7 +70,7 @@ TEST_LAYERS = [
 # Where quoted includes are looked up after the including file's own folder, as the build's include
 # paths give them.
 INCLUDE_ROOTS = ["libs", "libs/ext", "apps/mirvola", "resources/textures/include", "tools/enginectl",
-                 "tools/filtergallery"]
+                 "tools/filtergallery", "tools/jpegtools"]
 
 # Folders scanned; a folder named "fixtures" holds data, not code of the tree.
 SCANNED = ["libs", "apps", "resources", "tools", "bench", "fuzz", "tests"]

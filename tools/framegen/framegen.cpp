@@ -17,6 +17,7 @@
 #include <vector>
 
 using namespace framegen;
+using namespace jpegtools;
 
 namespace {
 

@@ -12,14 +12,13 @@
 //
 // Usage: screengen OUTPUT.jpg   (prints the light share the filter then gives per brightness)
 
+#include "jpegio.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
-
-// jpeglib.h uses size_t and FILE without including their headers.
-#include <jpeglib.h>
 
 namespace {
 
@@ -50,59 +49,19 @@ std::vector<unsigned char> MakeGrey() {
 }
 
 std::vector<unsigned char> Encode(const std::vector<unsigned char>& grey) {
-    jpeg_compress_struct cinfo;
-    jpeg_error_mgr jerr;
-    cinfo.err = jpeg_std_error(&jerr);
-    jpeg_create_compress(&cinfo);
-    unsigned char* buf = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&cinfo, &buf, &size);
-    cinfo.image_width = kW;
-    cinfo.image_height = kH;
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, 100, TRUE);
+    std::vector<unsigned char> rgb(grey.size() * 3);
+    for (size_t i = 0; i < grey.size(); i++) rgb[i * 3] = rgb[i * 3 + 1] = rgb[i * 3 + 2] = grey[i];
     // Full-resolution chroma: the pattern is small and every sample counts.
-    for (int i = 0; i < cinfo.num_components; i++)
-        cinfo.comp_info[i].h_samp_factor = cinfo.comp_info[i].v_samp_factor = 1;
-    cinfo.optimize_coding = TRUE;
-    cinfo.dct_method = JDCT_ISLOW;
-    jpeg_start_compress(&cinfo, TRUE);
-    std::vector<unsigned char> row(kW * 3);
-    while (cinfo.next_scanline < cinfo.image_height) {
-        for (int c = 0; c < kW; c++)
-            for (int k = 0; k < 3; k++) row[size_t(c * 3 + k)] = grey[cinfo.next_scanline * kW + c];
-        JSAMPROW p = row.data();
-        jpeg_write_scanlines(&cinfo, &p, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    std::vector<unsigned char> out(buf, buf + size);
-    jpeg_destroy_compress(&cinfo);
-    std::free(buf);
-    return out;
+    return jpegtools::EncodeJpeg(rgb.data(), kW, kH, 3, {100, false, true});
 }
 
 // R + G + B of every pixel of the encoded picture, as the filter will see them.
 std::vector<int> DecodeSums(const std::vector<unsigned char>& jpeg) {
-    jpeg_decompress_struct cinfo;
-    jpeg_error_mgr jerr;
-    cinfo.err = jpeg_std_error(&jerr);
-    jpeg_create_decompress(&cinfo);
-    jpeg_mem_src(&cinfo, jpeg.data(), jpeg.size());
-    jpeg_read_header(&cinfo, TRUE);
-    cinfo.out_color_space = JCS_RGB;
-    jpeg_start_decompress(&cinfo);
     std::vector<int> sums(kW * kH);
-    std::vector<unsigned char> row(kW * 3);
-    while (cinfo.output_scanline < cinfo.output_height) {
-        const int y = int(cinfo.output_scanline);
-        JSAMPROW p = row.data();
-        jpeg_read_scanlines(&cinfo, &p, 1);
-        for (int c = 0; c < kW; c++) sums[size_t(y * kW + c)] = row[c * 3] + row[c * 3 + 1] + row[c * 3 + 2];
-    }
-    jpeg_finish_decompress(&cinfo);
-    jpeg_destroy_decompress(&cinfo);
+    std::vector<unsigned char> rgb;
+    int w = 0, h = 0;
+    if (!jpegtools::DecodeJpeg(jpeg, 3, &rgb, &w, &h) || w != kW || h != kH) return sums;
+    for (size_t i = 0; i < sums.size(); i++) sums[i] = rgb[i * 3] + rgb[i * 3 + 1] + rgb[i * 3 + 2];
     return sums;
 }
 
@@ -114,8 +73,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::vector<unsigned char> jpeg = Encode(MakeGrey());
-    FILE* f = std::fopen(argv[1], "wb");
-    if (!f || std::fwrite(jpeg.data(), 1, jpeg.size(), f) != jpeg.size() || std::fclose(f) != 0) {
+    if (!jpegtools::WriteFile(argv[1], jpeg)) {
         std::fprintf(stderr, "screengen: cannot write %s\n", argv[1]);
         return 1;
     }

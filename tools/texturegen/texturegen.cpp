@@ -9,6 +9,8 @@
 //
 // Usage: texturegen OUTPUT_FOLDER [NAME...]   (with names, only those pictures are written)
 
+#include "jpegio.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -19,9 +21,6 @@
 #include <functional>
 #include <string>
 #include <vector>
-
-// jpeglib.h uses size_t and FILE without including their headers.
-#include <jpeglib.h>
 
 namespace {
 
@@ -455,59 +454,8 @@ Picture Render(const Tile& t, int ss, const HeightFn& fn, float lo, float hi, fl
 }
 
 // Baseline JFIF at a linear quantisation scale (percent of the standard tables).
-std::vector<u8> EncodeJpeg(const Picture& pic, int scale) {
-    jpeg_compress_struct cinfo;
-    jpeg_error_mgr jerr;
-    cinfo.err = jpeg_std_error(&jerr);
-    jpeg_create_compress(&cinfo);
-    unsigned char* buf = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&cinfo, &buf, &size);
-    cinfo.image_width = JDIMENSION(pic.w);
-    cinfo.image_height = JDIMENSION(pic.h);
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_linear_quality(&cinfo, scale, TRUE);
-    cinfo.optimize_coding = TRUE;
-    cinfo.dct_method = JDCT_ISLOW;
-    jpeg_start_compress(&cinfo, TRUE);
-    while (cinfo.next_scanline < cinfo.image_height) {
-        JSAMPROW row = const_cast<JSAMPROW>(&pic.rgb[size_t(cinfo.next_scanline) * size_t(pic.w) * 3]);
-        jpeg_write_scanlines(&cinfo, &row, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    std::vector<u8> out(buf, buf + size);
-    jpeg_destroy_compress(&cinfo);
-    std::free(buf);
-    return out;
-}
-
-// The smallest comment segment is its marker and length word alone.
-constexpr size_t kMinComment = 4;
-constexpr size_t kMaxComment = 2 + 65535;
-
-// Inserts comment segments before the end-of-image marker until the file is `target` bytes long.
-bool PadToSize(std::vector<u8>& jpg, size_t target) {
-    if (jpg.size() < 4 || jpg[jpg.size() - 2] != 0xFF || jpg[jpg.size() - 1] != 0xD9) return false;
-    if (jpg.size() > target) return false;
-    size_t pad = target - jpg.size();
-    if (pad != 0 && pad < kMinComment) return false;
-    std::vector<u8> segs;
-    static const char kText[] = "Mirelle built-in texture";
-    while (pad > 0) {
-        size_t take = std::min(pad, kMaxComment);
-        if (pad - take != 0 && pad - take < kMinComment) take -= kMinComment;
-        const size_t len = take - 2;
-        segs.push_back(0xFF);
-        segs.push_back(0xFE);
-        segs.push_back(u8(len >> 8));
-        segs.push_back(u8(len & 0xFF));
-        for (size_t i = 0; i < len - 2; i++) segs.push_back(i < sizeof(kText) - 1 ? u8(kText[i]) : u8(' '));
-        pad -= take;
-    }
-    jpg.insert(jpg.end() - 2, segs.begin(), segs.end());
-    return jpg.size() == target;
+std::vector<u8> EncodeTexture(const Picture& pic, int scale) {
+    return jpegtools::EncodeJpeg(pic.rgb.data(), pic.w, pic.h, 3, {scale, true, false});
 }
 
 struct TextureDef {
@@ -544,13 +492,6 @@ std::vector<TextureDef> Definitions() {
     };
 }
 
-bool WriteFile(const std::string& path, const std::vector<u8>& data) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    const bool ok = std::fwrite(data.data(), 1, data.size(), f) == data.size();
-    return std::fclose(f) == 0 && ok;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -571,17 +512,17 @@ int main(int argc, char** argv) {
         std::vector<u8> jpg;
         int scale = 1;
         for (; scale <= 5000; scale++) {
-            jpg = EncodeJpeg(pic, scale);
-            if (jpg.size() + kMinComment <= def.bytes || jpg.size() == def.bytes) break;
+            jpg = EncodeTexture(pic, scale);
+            if (jpg.size() + jpegtools::kMinJpegComment <= def.bytes || jpg.size() == def.bytes) break;
         }
         const size_t encoded = jpg.size();
-        if (!PadToSize(jpg, def.bytes)) {
+        if (!jpegtools::PadJpegToSize(jpg, def.bytes, "Mirelle built-in texture")) {
             std::fprintf(stderr, "%s: cannot fit into %zu bytes\n", def.name, def.bytes);
             failures++;
             continue;
         }
         const std::string path = folder + "/" + def.name + ".jpg";
-        if (!WriteFile(path, jpg)) {
+        if (!jpegtools::WriteFile(path, jpg)) {
             std::fprintf(stderr, "%s: cannot write\n", path.c_str());
             failures++;
             continue;

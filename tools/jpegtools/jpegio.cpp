@@ -1,15 +1,17 @@
 #include "jpegio.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
 // jpeglib.h uses size_t and FILE without including their headers.
 #include <jpeglib.h>
 
-namespace framegen {
+namespace jpegtools {
 
 namespace {
 
@@ -24,8 +26,8 @@ void OnError(j_common_ptr cinfo) {
 
 } // namespace
 
-std::vector<unsigned char> EncodeJpeg(const std::vector<unsigned char>& pixels, int w, int h, int components,
-                                      int quality, bool fullChroma) {
+std::vector<unsigned char> EncodeJpeg(const unsigned char* pixels, int w, int h, int components,
+                                      const JpegSettings& settings) {
     jpeg_compress_struct cinfo;
     jpeg_error_mgr jerr;
     cinfo.err = jpeg_std_error(&jerr);
@@ -38,8 +40,11 @@ std::vector<unsigned char> EncodeJpeg(const std::vector<unsigned char>& pixels, 
     cinfo.input_components = components;
     cinfo.in_color_space = components == 3 ? JCS_RGB : JCS_GRAYSCALE;
     jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, quality, TRUE);
-    if (fullChroma)
+    if (settings.linearScale)
+        jpeg_set_linear_quality(&cinfo, settings.quality, TRUE);
+    else
+        jpeg_set_quality(&cinfo, settings.quality, TRUE);
+    if (settings.fullChroma)
         for (int i = 0; i < cinfo.num_components; i++)
             cinfo.comp_info[i].h_samp_factor = cinfo.comp_info[i].v_samp_factor = 1;
     cinfo.optimize_coding = TRUE;
@@ -84,6 +89,29 @@ bool DecodeJpeg(const std::vector<unsigned char>& jpeg, int components, std::vec
     return true;
 }
 
+bool PadJpegToSize(std::vector<unsigned char>& jpg, size_t target, const char* text) {
+    constexpr size_t kMaxComment = 2 + 65535;
+    if (jpg.size() < 4 || jpg[jpg.size() - 2] != 0xFF || jpg[jpg.size() - 1] != 0xD9) return false;
+    if (jpg.size() > target) return false;
+    size_t pad = target - jpg.size();
+    if (pad != 0 && pad < kMinJpegComment) return false;
+    const size_t textLength = std::strlen(text);
+    std::vector<unsigned char> segs;
+    while (pad > 0) {
+        size_t take = std::min(pad, kMaxComment);
+        if (pad - take != 0 && pad - take < kMinJpegComment) take -= kMinJpegComment;
+        const size_t len = take - 2;
+        segs.push_back(0xFF);
+        segs.push_back(0xFE);
+        segs.push_back((unsigned char)(len >> 8));
+        segs.push_back((unsigned char)(len & 0xFF));
+        for (size_t i = 0; i < len - 2; i++) segs.push_back(i < textLength ? (unsigned char)text[i] : ' ');
+        pad -= take;
+    }
+    jpg.insert(jpg.end() - 2, segs.begin(), segs.end());
+    return jpg.size() == target;
+}
+
 bool ReadFile(const std::string& path, std::vector<unsigned char>* bytes) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
@@ -98,4 +126,4 @@ bool WriteFile(const std::string& path, const std::vector<unsigned char>& bytes)
     return std::fclose(f) == 0 && ok;
 }
 
-} // namespace framegen
+} // namespace jpegtools
