@@ -11,6 +11,7 @@
 #include <wx/utils.h>
 
 #include <algorithm>
+#include <cmath>
 
 Navigator::Navigator(wxWindow* parent, wxWindowID id, const wxSize& size)
     : wxControl(parent, id, wxDefaultPosition, size, wxSUNKEN_BORDER | wxTAB_TRAVERSAL, wxDefaultValidator,
@@ -92,14 +93,25 @@ void Navigator::OnCanvasResized() {
     KelImageNavigator::Update(true);
 }
 
+namespace {
+
+// Truncated toward zero; a value a rounding error away from a whole number is that number, so that
+// the window pixel showing image pixel n at scale 1 maps back to n and not to n - 1.
+i32 ToPixel(double v) {
+    const double whole = std::round(v);
+    return i32(std::fabs(v - whole) < 1e-6 ? whole : v);
+}
+
+} // namespace
+
 IntPoint Navigator::ImageToWindow(i32 x, i32 y) const {
     const NavPoint p = ConvertPoint({double(x), double(y)}, NAV_SOURCE, NAV_VIEW);
-    return IntPoint(i32(p.x), i32(p.y));
+    return IntPoint(ToPixel(p.x), ToPixel(p.y));
 }
 
 IntPoint Navigator::WindowToImage(i32 x, i32 y) const {
     const NavPoint p = ConvertPoint({double(x), double(y)}, NAV_VIEW, NAV_SOURCE);
-    return IntPoint(i32(p.x), i32(p.y));
+    return IntPoint(ToPixel(p.x), ToPixel(p.y));
 }
 
 IntRect Navigator::GetImageRectInWindow() const {
