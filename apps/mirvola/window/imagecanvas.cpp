@@ -40,6 +40,11 @@ ImageCanvas::ImageCanvas(wxWindow* parent, ScrolledCanvas* area)
     Bind(wxEVT_ENTER_WINDOW, &ImageCanvas::OnEnter, this);
 }
 
+ImageCanvas::~ImageCanvas() {
+    // The toolkit must not keep a capture for a window that is gone.
+    if (HasCapture()) ReleaseMouse();
+}
+
 CanvasHost* ImageCanvas::Host() const {
     return area_ ? area_->GetHost() : nullptr;
 }

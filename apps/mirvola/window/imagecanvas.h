@@ -19,6 +19,7 @@ public:
     static constexpr u32 kNoViewColour = 0x000000FF;
 
     ImageCanvas(wxWindow* parent, ScrolledCanvas* area);
+    ~ImageCanvas() override;
 
     void SetNavigator(Navigator* navigator) { navigator_ = navigator; }
     Navigator* GetNavigator() const { return navigator_; }
@@ -34,6 +35,9 @@ public:
     // Marks the whole canvas for rebuilding from the navigator's view.
     void InvalidateAll();
     void DrawContents();
+    // While held, DrawContents waits; the last end posts one "canvasdraw" for everything collected.
+    void HoldDraw() { ++drawHold_; }
+    void EndDrawHold();
     int GetPressure();
     void UpdateCursor();
 
@@ -61,8 +65,6 @@ private:
 
     void EndStroke(const wxPoint& at);
     void Capture();
-    void HoldDraw() { ++drawHold_; }
-    void EndDrawHold();
     void InvalidateOutline();
     void DrawOutline();
     int StrokeInputPressure();

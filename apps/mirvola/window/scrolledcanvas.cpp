@@ -145,12 +145,15 @@ void ScrolledCanvas::SelectOriginalSize() {
 
 void ScrolledCanvas::ChooseZoomStep(int index) {
     if (!host_ || index < 0 || index >= kZoomSteps) return;
+    // The zoom renders the view more than once; the canvas shows only the last.
+    canvas_->HoldDraw();
     if (index == kFitToScreen)
         host_->FitToScreen();
     else if (index == kOriginalSize)
         host_->ZoomOriginalSize();
     else
         host_->SetZoom(ZoomStepScale(index));
+    canvas_->EndDrawHold();
 }
 
 void ScrolledCanvas::OnScaleChoice(wxCommandEvent& event) {
@@ -161,7 +164,9 @@ void ScrolledCanvas::OnScroll(wxScrollEvent& event) {
     event.Skip();
     const int h = hbar_->GetThumbPosition(), v = vbar_->GetThumbPosition();
     if (h == hpos_ && v == vpos_) return;
+    canvas_->HoldDraw();
     if (host_) host_->SyncNavigatorToCanvas(h != hpos_, v != vpos_);
+    canvas_->EndDrawHold();
     hpos_ = h;
     vpos_ = v;
 }
