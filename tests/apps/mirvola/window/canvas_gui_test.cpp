@@ -120,7 +120,35 @@ TEST_F(CanvasTest, AClickPostsOneSegmentAndADoubleClickNoExtraLine) {
     Pump(60);
     int lines = 0;
     for (const StrokeData& stroke : host.frontend.strokes) lines += stroke.startline;
-    // One line per press: the double-click notice of the second press starts none.
+    // One line per press, whether the toolkit sends the second press, its double-click notice or both.
+    EXPECT_EQ(lines, 2);
+    EXPECT_FALSE(canvas->IsPainting());
+    EXPECT_FALSE(canvas->HasCapture());
+
+    // The notice while the button is still down from its own press starts no second line.
+    auto send = [this](wxEventType type, long time) {
+        wxMouseEvent event(type);
+        event.SetPosition(wxPoint(150, 95));
+        event.SetTimestamp(time);
+        event.m_leftDown = type != wxEVT_LEFT_UP;
+        event.SetEventObject(canvas);
+        canvas->ProcessWindowEvent(event);
+        Pump(10);
+    };
+    host.frontend.strokes.clear();
+    send(wxEVT_LEFT_DOWN, 5000);
+    send(wxEVT_LEFT_DCLICK, 5000);
+    send(wxEVT_LEFT_UP, 5001);
+    // Nor after the release, carrying the time of the press that started the line.
+    send(wxEVT_LEFT_DCLICK, 5000);
+    lines = 0;
+    for (const StrokeData& stroke : host.frontend.strokes) lines += stroke.startline;
+    EXPECT_EQ(lines, 1);
+    // A double click with a time of its own is a new press.
+    send(wxEVT_LEFT_DCLICK, 6000);
+    send(wxEVT_LEFT_UP, 6001);
+    lines = 0;
+    for (const StrokeData& stroke : host.frontend.strokes) lines += stroke.startline;
     EXPECT_EQ(lines, 2);
     EXPECT_FALSE(canvas->IsPainting());
     EXPECT_FALSE(canvas->HasCapture());
