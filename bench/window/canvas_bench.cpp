@@ -2,11 +2,11 @@
 // segment from the pointer movement to the painted pixels on the screen, and one zoom step or one
 // scroll step, with a 12-megapixel document in a 1200 x 800 canvas. The engine is a stand-in that
 // paints a square of 9 x 9 pixels per point into the composited image.
-#include "../../tests/apps/mirvola/window/recordingfrontend.h"
 #include "../benchutil.h"
 #include "image/kelimage.h"
 #include "image/pixelformats.h"
 #include "window/canvashost.h"
+#include "window/frontendevents.h"
 #include "window/imagecanvas.h"
 #include "window/imageproxy.h"
 #include "window/navigator.h"
@@ -51,8 +51,40 @@ public:
     KelImage original, composited;
 };
 
-class Frontend : public RecordingFrontend {
+// Only painting and drawing do anything here.
+class Frontend : public FrontendAppEvents {
 public:
+    void OnOpacityChoice(FAEvent&) override {}
+    void OnFilterChoice(FAEvent&) override {}
+    void OnBlendModeChoice(FAEvent&) override {}
+    void OnPresets(FAEvent&) override {}
+    void OnOpenWithName(FAEvent&) override {}
+    void OnOpenWithoutName(FAEvent&) override {}
+    void OnExamples(FAEvent&) override {}
+    void OnFillAll(FAEvent&) override {}
+    void OnUndo(FAEvent&) override {}
+    void OnRedo(FAEvent&) override {}
+    void OnSaveAs(FAEvent&) override {}
+    void OnBrushSize(FAEvent&) override {}
+    void OnSelectBrush(FAEvent&) override {}
+    void OnAbout(FAEvent&) override {}
+    void OnSupport(FAEvent&) override {}
+    void OnHelp(FAEvent&) override {}
+    void OnCheckForUpdate(FAEvent&) override {}
+    void OnFilterSettingsNotebook(FAEvent&) override {}
+    void OnRestartCurPreset(FAEvent&) override {}
+    void OnQuitApp(FAEvent&) override {}
+    void OnResetNeedSave(FAEvent&) override {}
+    void OnUpdateDialogs(FAEvent&) override {}
+    void OnUpdateThumbnails(FAEvent&) override {}
+    void OnTabletRadius(FAEvent&) override {}
+    void OnTabletOpacity(FAEvent&) override {}
+    void OnDelayedStart(FAEvent&) override {}
+    void OnSelectPreview(FAEvent&) override {}
+    void OnFilteringDone(FAEvent&) override {}
+    void OnClearCanvas(FAEvent&) override {}
+    void OnAllowPainting(FAEvent&) override {}
+
     void OnStroke(FAEvent& e) override {
         const auto* s = dynamic_cast<const StrokeData*>(e.payload.get());
         ++strokes;
