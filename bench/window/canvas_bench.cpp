@@ -135,6 +135,16 @@ void Drain(Host& host) {
     gdk_display_sync(gdk_display_get_default());
 }
 
+// The screen pixel at a screen point is the paint colour.
+bool ShowsPaint(const wxPoint& at) {
+    GdkPixbuf* pixbuf = gdk_pixbuf_get_from_window(gdk_get_default_root_window(), at.x, at.y, 1, 1);
+    if (!pixbuf) return false;
+    const guchar* p = gdk_pixbuf_get_pixels(pixbuf);
+    const bool red = p[0] == 255 && p[1] == 0 && p[2] == 0;
+    g_object_unref(pixbuf);
+    return red;
+}
+
 struct Figures {
     std::vector<double> ms;
     void Print(const char* what) {
@@ -204,7 +214,7 @@ int main(int argc, char** argv) {
             area->ChooseZoomStep(step);
             Drain(host);
             Figures figures, inside;
-            int lost = 0;
+            int lost = 0, unpainted = 0;
             const wxPoint start = canvas->ClientToScreen(wxPoint(200, 200));
             input.MouseMove(start);
             wxMilliSleep(20);
@@ -234,6 +244,8 @@ int main(int argc, char** argv) {
                 }
                 figures.ms.push_back(bench::SecondsSince(t0) * 1e3);
                 inside.ms.push_back(bench::SecondsSince(motionAt) * 1e3);
+                // The timing counts only when the paint is there by then.
+                if (!ShowsPaint(to)) ++unpainted;
             }
             input.MouseUp();
             for (int i = 0; i < 200 && canvas->HasCapture(); ++i) {
@@ -245,6 +257,7 @@ int main(int argc, char** argv) {
                           "stroke segment at %s:", area->GetZoomChoice()->GetString(step).utf8_str().data());
             figures.Print(what);
             inside.Print("  of it from the canvas's event on:");
+            if (unpainted) std::printf("  %d segments not yet on the screen when timed\n", unpainted);
             if (lost) std::printf("  %d movements gave no event within 2 s\n", lost);
         }
 
