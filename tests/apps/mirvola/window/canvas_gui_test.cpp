@@ -2,6 +2,7 @@
 // the zoom and scroll position, the painted pixels reach the screen, and no button order or lost
 // capture leaves a stroke or a pan running.
 #include "canvasfixture.h"
+#include "shell/nyimageapp.h"
 #include "window/artprovider.h"
 #include "window/brushoutline.h"
 #include "window/nyscrollbar.h"
@@ -410,6 +411,73 @@ TEST_F(CanvasTest, AResizeRebuildsTheBackBufferAtTheNewSize) {
     EXPECT_TRUE(ShowsDocumentNear(PixelAt(shown, p.x, p.y), ExpectedImagePoint(p)));
     canvas->InvalidateRect(IntRect(5, 5, 0, 10));
     EXPECT_FALSE(canvas->IsDirty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CanvasTest, PenPressureAndTheEraserToolReachTheStrokes) {
+    Open();
+    auto* app = dynamic_cast<nyImageApp*>(wxTheApp);
+    ASSERT_NE(app, nullptr);
+    const double pressure = app->pressure;
+    const auto count = app->mouseEventsSinceTablet;
+    // A pen sample just came: its pressure counts for the next strokes.
+    app->pressure = 0.5;
+    app->mouseEventsSinceTablet = 0;
+    Drag(canvas, wxPoint(100, 100), wxPoint(120, 100), 2);
+    Click(canvas, wxPoint(150, 100));
+    Pump();
+    ASSERT_FALSE(host.frontend.strokes.empty());
+    for (const StrokeData& s : host.frontend.strokes) {
+        EXPECT_EQ(s.pressure1, 127);
+        EXPECT_EQ(s.pressure2, 127);
+    }
+    ASSERT_EQ(host.status.size(), 1u); // once per run
+    EXPECT_EQ(host.status[0].first, wxString::FromUTF8(Translate("Detected a tablet.")));
+    EXPECT_EQ(host.status[0].second, 0);
+    // Three mouse events without a pen sample: full pressure again.
+    app->mouseEventsSinceTablet = 3;
+    host.frontend.strokes.clear();
+    Click(canvas, wxPoint(180, 100));
+    Pump();
+    ASSERT_EQ(host.frontend.strokes.size(), 1u);
+    EXPECT_EQ(host.frontend.strokes[0].pressure2, 255);
+    app->pressure = pressure;
+    app->mouseEventsSinceTablet = count;
+
+    // With the eraser tool the left button erases, and no radio button is switched for it.
+    canvas->SetEraserTool(true);
+    canvas->UpdateCursor();
+    EXPECT_EQ(canvas->CursorSlot(), ArtProvider::kEraserCursor);
+    host.frontend.strokes.clear();
+    host.radios.clear();
+    Drag(canvas, wxPoint(100, 150), wxPoint(130, 160), 3);
+    Pump();
+    ASSERT_FALSE(host.frontend.strokes.empty());
+    for (const StrokeData& s : host.frontend.strokes) EXPECT_TRUE(s.invert);
+    EXPECT_TRUE(host.radios.empty());
+}
+
+TEST_F(CanvasTest, SpaceWithTheLeftButtonPansInsteadOfPainting) {
+    Open();
+    ChooseZoom(7);
+    const NavPoint before = navigator->GetCentre(NAV_FRACTIONS);
+    MoveMouse(canvas, wxPoint(300, 200));
+    input.KeyDown(WXK_SPACE);
+    Pump();
+    input.MouseDown(wxMOUSE_BTN_LEFT);
+    Pump();
+    for (int x = 290; x >= 260; x -= 10) MoveMouse(canvas, wxPoint(x, 200));
+    input.MouseUp(wxMOUSE_BTN_LEFT);
+    input.KeyUp(WXK_SPACE);
+    Pump();
+    EXPECT_TRUE(host.frontend.strokes.empty());
+    const NavPoint after = navigator->GetCentre(NAV_FRACTIONS);
+    EXPECT_NEAR((after.x - before.x) * kDocWidth, 20.0, 0.01); // 40 window pixels at 200 %
+    EXPECT_FALSE(canvas->IsPanning());
+    EXPECT_FALSE(canvas->HasCapture());
 }
 
 } // namespace
