@@ -481,3 +481,36 @@ TEST_F(CanvasTest, SpaceWithTheLeftButtonPansInsteadOfPainting) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CanvasTest, PaintingNearTheEdgeScrollsAndKeepsThePointOnThePointer) {
+    KelImage brush(9, 9, PF_GRAY8);
+    for (int y = 0; y < 9; ++y)
+        for (int x = 0; x < 9; ++x) brush.Row(y)[x] = 255;
+    host.outline = MakeBrushOutline(brush); // 11 x 11: a margin of 5.5 image pixels
+    Open();
+    ChooseZoom(7);
+    const wxSize c = canvas->GetClientSize();
+    const NavPoint before = navigator->GetCentre(NAV_FRACTIONS);
+    MoveMouse(canvas, wxPoint(c.x - 60, c.y / 2));
+    input.MouseDown();
+    Pump();
+    for (int x = c.x - 38; x <= c.x - 2; x += 6) MoveMouse(canvas, wxPoint(x, c.y / 2));
+    Pump();
+    const wxPoint pointer = canvas->ScreenToClient(wxGetMousePosition());
+    input.MouseUp();
+    Pump();
+    const NavPoint after = navigator->GetCentre(NAV_FRACTIONS);
+    EXPECT_GT(after.x, before.x);
+    // The pointer was moved back with the view, and it is still over the last painted point.
+    EXPECT_LT(pointer.x, c.x - 2);
+    ASSERT_FALSE(host.frontend.strokes.empty());
+    const wxPoint expected = ExpectedImagePoint(pointer);
+    EXPECT_LE(std::abs(host.frontend.strokes.back().x2 - expected.x), 1);
+    EXPECT_EQ(host.frontend.strokes.back().y2, expected.y);
+    EXPECT_TRUE(IsPaint(PixelAt(Grab(canvas), pointer.x, pointer.y)));
+    EXPECT_EQ(area->GetHorizontalBar()->GetThumbPosition(), int(2000 * after.x - c.x * 0.5));
+}
+
+} // namespace
