@@ -4,12 +4,23 @@
 
 #include <wx/stattext.h>
 
+#include <cmath>
+
+namespace {
+
+// Rounded, not truncated: 0.29 x 100 is 28.999..., and a slider left at 29 must show 29 again.
+int Hundredths(double v) {
+    return TruncToInt(std::round(v * 100));
+}
+
+} // namespace
+
 DGDoubleSlider::DGDoubleSlider(wxWindow* parent, FilterParams* params, int index, DialogInfo* dialog,
                                wxStaticText* valueLabel)
-    : wxSlider(parent, wxID_ANY, TruncToInt(params->GetDouble(index, 0.0) * 100),
-               TruncToInt(params->GetAttributeDouble(index, "min", 0.0) * 100),
-               TruncToInt(params->GetAttributeDouble(index, "max", 1.0) * 100), wxDefaultPosition,
-               wxDefaultSize, wxSL_HORIZONTAL, wxDefaultValidator, "slider"),
+    : wxSlider(parent, wxID_ANY, Hundredths(params->GetDouble(index, 0.0)),
+               Hundredths(params->GetAttributeDouble(index, "min", 0.0)),
+               Hundredths(params->GetAttributeDouble(index, "max", 1.0)), wxDefaultPosition, wxDefaultSize,
+               wxSL_HORIZONTAL, wxDefaultValidator, "slider"),
       DGControl(params, index, dialog), valueLabel_(valueLabel) {
     for (const wxEventTypeTag<wxScrollEvent>& type :
          {wxEVT_SCROLL_TOP, wxEVT_SCROLL_BOTTOM, wxEVT_SCROLL_LINEUP, wxEVT_SCROLL_LINEDOWN,
@@ -20,7 +31,7 @@ DGDoubleSlider::DGDoubleSlider(wxWindow* parent, FilterParams* params, int index
 }
 
 void DGDoubleSlider::UpdateFromParams() {
-    value_ = TruncToInt(GetDoubleValue() * 100);
+    value_ = Hundredths(GetDoubleValue());
     ShowValueText();
     SetValue(value_);
 }

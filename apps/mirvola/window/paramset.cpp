@@ -22,9 +22,10 @@ void ParamSet::Replace(std::unique_ptr<FilterParams> set) {
 }
 
 bool ParamSet::ApplyStates(const char* statesText) {
-    if (!set_) return false;
+    if (!set_ || !set_->SetStates(statesText)) return false;
+    // A copy declares afresh, every state normal, so the states are carried over by their text.
     auto copy = std::make_unique<FilterParams>(*set_);
-    if (!copy->SetStates(statesText)) return false;
+    copy->SetStates(set_->GetStatesText().Text());
     Replace(std::move(copy));
     return true;
 }
