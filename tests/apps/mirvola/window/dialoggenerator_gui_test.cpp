@@ -22,6 +22,7 @@
 #include <X11/extensions/XTest.h>
 #include <gdk/gdkx.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -259,7 +260,7 @@ TEST_F(ParamPageTest, EveryCatalogueRecordBuildsAPageWhoseControlsRoundTrip) {
 
 TEST_F(ParamPageTest, EngineFiltersShowTheirStateTexts) {
     FilterCatalog catalog;
-    int greyed = 0, hidden = 0;
+    int greyed = 0, hidden = 0, shots = 0;
     for (int nr = 0; nr < catalog.GetFilterCount(); ++nr) {
         SCOPED_TRACE(catalog.GetFilterName(nr));
         FilterParamsAnswer answer;
@@ -282,8 +283,13 @@ TEST_F(ParamPageTest, EngineFiltersShowTheirStateTexts) {
                 EXPECT_EQ(window->IsEnabled(), state == PARAM_STATE_NORMAL) << set->GetName(i).Text();
             }
         }
-        if (nr == 0 || catalog.GetFilterName(nr) == std::string("Frames"))
-            SaveScreenshot(Grab(frame), std::string("settingspage_engine_") + std::to_string(nr));
+        // A few of the fuller pages, for a person to look at.
+        if (info->GetControlCount() >= 4 && shots < 4) {
+            std::string name = catalog.GetFilterName(nr);
+            std::replace(name.begin(), name.end(), ' ', '_');
+            SaveScreenshot(Grab(frame), "settingspage_" + name);
+            ++shots;
+        }
         panel->SetSizer(nullptr);
         panel->DestroyChildren();
     }
