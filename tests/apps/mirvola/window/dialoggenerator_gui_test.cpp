@@ -485,6 +485,17 @@ TEST_F(ParamPageTest, CheckBoxColourAndAspectFieldTakeInput) {
     SaveScreenshot(Grab(frame), "settingspage_choices");
 }
 
+TEST_F(ParamPageTest, AChoiceWritesTheItemTheUserPicks) {
+    Build("opt Style; items=Soft|Hard|Smeared; def=0;");
+    auto* style = ControlOf<DGOptionCtrl>(0);
+    EXPECT_EQ(style->GetSelection(), 0);
+    // GTK's combo box steps to the next item on a wheel step over it.
+    Wheel(style, false);
+    EXPECT_EQ(style->GetSelection(), 1);
+    EXPECT_EQ(params->GetInt(0, 0), 1);
+    EXPECT_EQ(info->changes, std::vector<int>{0});
+}
+
 TEST_F(ParamPageTest, AspectFieldCleansAndParsesWhatIsTyped) {
     Build("aspectratio Shape;");
     auto* shape = ControlOf<DGAspectTextCtrl>(0);
