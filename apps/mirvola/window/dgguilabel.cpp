@@ -14,6 +14,8 @@ wxString Caption(FilterParams* params, int index, const ParamTextTranslator& tra
 
 DGGuiLabel::DGGuiLabel(wxWindow* parent, FilterParams* params, int index, DialogInfo* dialog,
                        const ParamTextTranslator& translate)
-    : wxStaticText(parent, wxID_ANY, Caption(params, index, translate), wxDefaultPosition, wxDefaultSize, 0,
-                   "staticText"),
-      DGControl(params, index, dialog) {}
+    : wxStaticText(parent, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, 0, "staticText"),
+      DGControl(params, index, dialog) {
+    // Shown as written: an '&' in a caption is no mnemonic.
+    SetLabelText(Caption(params, index, translate));
+}

@@ -11,6 +11,7 @@
 #include "window/dgslider.h"
 #include "window/dialoginfo.h"
 
+#include <wx/control.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
@@ -71,7 +72,8 @@ DGControl* DoubleRow(const Row& row) {
 }
 
 DGControl* BoolRow(const Row& row) {
-    auto* box = new DGCheckBox(row.parent, &row.params, row.index, &row.info, row.Name());
+    auto* box =
+        new DGCheckBox(row.parent, &row.params, row.index, &row.info, wxControl::EscapeMnemonics(row.Name()));
     row.page->Add(box, 0, wxEXPAND | wxALL, 2);
     box->AddWindow(box);
     return box;

@@ -519,7 +519,7 @@ TEST_F(ParamPageTest, NamesAndItemsPassThroughTheTranslatorUnlessTheParameterSay
     DialogGenerator loud([](const char* text) { return wxString::FromUTF8(text).Upper(); });
     params = std::make_unique<FilterParams>(
         "opt Style; items=Soft|Hard; opt Sort by; items=Hue|Lightness; translate=false; "
-        "gui_label Note; def=Keep it; gui_label Raw; def=As is; translate=0;");
+        "gui_label Note; def=Keep it; gui_label Raw; def=As is; translate=0; bool Black & white;");
     info = std::make_unique<RecordingInfo>();
     page = loud.Generate(*info, panel, *params);
     panel->SetSizer(page);
@@ -529,6 +529,8 @@ TEST_F(ParamPageTest, NamesAndItemsPassThroughTheTranslatorUnlessTheParameterSay
     EXPECT_EQ(static_cast<wxStaticText*>(ControlOf<DGControl>(1)->GetWindows()[1])->GetLabel(), "SORT BY");
     EXPECT_EQ(ControlOf<DGGuiLabel>(2)->GetLabel(), "KEEP IT");
     EXPECT_EQ(ControlOf<DGGuiLabel>(3)->GetLabel(), "As is");
+    EXPECT_EQ(ControlOf<DGCheckBox>(4)->GetLabelText(), "BLACK & WHITE")
+        << "an ampersand is shown, not a mnemonic";
 }
 
 TEST_F(ParamPageTest, TypesWithoutAControlSayItAndLeaveAPlaceholder) {
