@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -258,42 +259,56 @@ TEST_F(ParamPageTest, EveryCatalogueRecordBuildsAPageWhoseControlsRoundTrip) {
         EXPECT_TRUE(kinds[size_t(type)]) << ParamTypeNames[type];
 }
 
+// Every row shows its parameter's state: hidden ones have no control, greyed ones are disabled.
+void ExpectStatesShown(FilterParams& set, const std::function<DGControl*(int)>& controlOf, int& greyed,
+                       int& hidden) {
+    for (int i = 0; i < set.GetCount(); ++i) {
+        const u32 state = set.GetState(i);
+        greyed += state == PARAM_STATE_DISABLED;
+        hidden += state == PARAM_STATE_HIDDEN;
+        DGControl* control = controlOf(i);
+        if (state == PARAM_STATE_HIDDEN) {
+            EXPECT_EQ(control, nullptr) << set.GetName(i).Text();
+        }
+        if (!control) continue;
+        for (wxControl* window : control->GetWindows()) {
+            EXPECT_EQ(window->IsEnabled(), state == PARAM_STATE_NORMAL) << set.GetName(i).Text();
+        }
+    }
+}
+
 TEST_F(ParamPageTest, EngineFiltersShowTheirStateTexts) {
     FilterCatalog catalog;
     int greyed = 0, hidden = 0, shots = 0;
     for (int nr = 0; nr < catalog.GetFilterCount(); ++nr) {
-        SCOPED_TRACE(catalog.GetFilterName(nr));
-        FilterParamsAnswer answer;
-        answer.hasParams = true;
-        answer.description = catalog.GetParamDescription(nr);
-        answer.values = catalog.GetDefaultParams(nr);
-        answer.guiStatus = catalog.GetGuiStatus(nr, answer.values.Text());
-        std::unique_ptr<FilterParams> set = MakeFilterParams(answer);
-        Build(*set);
-        for (int i = 0; i < set->GetCount(); ++i) {
-            const u32 state = set->GetState(i);
-            greyed += state == PARAM_STATE_DISABLED;
-            hidden += state == PARAM_STATE_HIDDEN;
-            DGControl* control = ControlOf<DGControl>(i);
-            if (state == PARAM_STATE_HIDDEN) {
-                EXPECT_EQ(control, nullptr) << set->GetName(i).Text();
+        // The defaults and every preset: the engine's state texts depend on the values.
+        for (int preset = -1; preset < catalog.GetPresetCount(nr); ++preset) {
+            SCOPED_TRACE(std::string(catalog.GetFilterName(nr)) + " preset " + std::to_string(preset));
+            FilterParamsAnswer answer;
+            answer.hasParams = true;
+            answer.description = catalog.GetParamDescription(nr);
+            answer.values = preset < 0 ? catalog.GetDefaultParams(nr) : catalog.GetPresetParams(nr, preset);
+            answer.guiStatus = catalog.GetGuiStatus(nr, answer.values.Text());
+            std::unique_ptr<FilterParams> set = MakeFilterParams(answer);
+            bool special = preset < 0;
+            for (int i = 0; i < set->GetCount(); ++i) special |= set->GetState(i) != PARAM_STATE_NORMAL;
+            if (!special) continue;
+            Build(*set);
+            ExpectStatesShown(
+                *set, [this](int i) { return ControlOf<DGControl>(i); }, greyed, hidden);
+            // A few of the fuller pages, for a person to look at.
+            if (preset < 0 && info->GetControlCount() >= 4 && shots < 4) {
+                std::string name = catalog.GetFilterName(nr);
+                std::replace(name.begin(), name.end(), ' ', '_');
+                SaveScreenshot(Grab(frame), "settingspage_" + name);
+                ++shots;
             }
-            if (!control) continue;
-            for (wxControl* window : control->GetWindows()) {
-                EXPECT_EQ(window->IsEnabled(), state == PARAM_STATE_NORMAL) << set->GetName(i).Text();
-            }
+            panel->SetSizer(nullptr);
+            panel->DestroyChildren();
         }
-        // A few of the fuller pages, for a person to look at.
-        if (info->GetControlCount() >= 4 && shots < 4) {
-            std::string name = catalog.GetFilterName(nr);
-            std::replace(name.begin(), name.end(), ' ', '_');
-            SaveScreenshot(Grab(frame), "settingspage_" + name);
-            ++shots;
-        }
-        panel->SetSizer(nullptr);
-        panel->DestroyChildren();
     }
-    std::printf("states in the default pages: %d greyed, %d hidden\n", greyed, hidden);
+    std::printf("states in the engine's pages: %d greyed, %d hidden\n", greyed, hidden);
+    EXPECT_GT(hidden, 0) << "some engine state text hides a parameter";
 }
 
 TEST_F(ParamPageTest, StateTextGreysAndHidesRows) {
