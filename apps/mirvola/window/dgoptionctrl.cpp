@@ -17,10 +17,7 @@ DGOptionCtrl::DGOptionCtrl(wxWindow* parent, FilterParams* params, int index, Di
 }
 
 void DGOptionCtrl::UpdateFromParams() {
-    // A stored value that names no item shows no selection rather than asking the toolkit for one
-    // it does not have.
-    const int value = GetIntValue();
-    SetSelection(value >= 0 && unsigned(value) < GetCount() ? value : wxNOT_FOUND);
+    SetSelection(GetIntValue());
     selection_ = GetSelection();
 }
 

@@ -509,6 +509,11 @@ TEST_F(ParamPageTest, AChoiceWritesTheItemTheUserPicks) {
     EXPECT_EQ(style->GetSelection(), 1);
     EXPECT_EQ(params->GetInt(0, 0), 1);
     EXPECT_EQ(info->changes, std::vector<int>{0});
+    // A stored value past the items (an old preset, a shorter list) shows no item.
+    params->SetInt(0, 7);
+    info->UpdateAll(*params);
+    EXPECT_EQ(style->GetSelection(), wxNOT_FOUND);
+    EXPECT_EQ(params->GetInt(0, 0), 7) << "showing it writes nothing";
 }
 
 TEST_F(ParamPageTest, AspectFieldCleansAndParsesWhatIsTyped) {
