@@ -163,8 +163,10 @@ protected:
                                       {"radius1", radius},
                                       {"radius2", radius}});
     }
-    // Generous for sanitizer builds; the faults these guard against took seconds or minutes.
-    static constexpr double kQuick = 1000;
+    // Not a speed check: a bound far above any honest run, loaded sanitizer builds included (they took
+    // up to 1.6 s on a busy machine), and far below the faults these guard against, which walked the
+    // whole integer range or made pictures of billions of pixels and ran for minutes or ran out of memory.
+    static constexpr double kQuick = 20000;
 };
 
 TEST_F(EngineHugeRequestTest, StrokeAcrossTheWholeIntegerRangeIsQuick) {
