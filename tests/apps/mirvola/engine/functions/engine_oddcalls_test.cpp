@@ -163,10 +163,10 @@ protected:
                                       {"radius1", radius},
                                       {"radius2", radius}});
     }
-    // Not a speed check: a bound far above any honest run, loaded sanitizer builds included (they took
-    // up to 1.6 s on a busy machine), and far below the faults these guard against, which walked the
-    // whole integer range or made pictures of billions of pixels and ran for minutes or ran out of memory.
-    static constexpr double kQuick = 20000;
+    // Not a speed check: a bound well above any honest run, loaded sanitizer builds included (up to 1.6 s
+    // on a busy machine), and below the faults these guard against, which walked the whole integer range
+    // or made pictures of billions of pixels.
+    static constexpr double kQuick = 5000;
 };
 
 TEST_F(EngineHugeRequestTest, StrokeAcrossTheWholeIntegerRangeIsQuick) {
