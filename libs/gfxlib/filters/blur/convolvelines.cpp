@@ -1,5 +1,7 @@
 #include "gfxlib/filters/blur/convolvelines.h"
 
+#include "image/cpufeatures.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -33,11 +35,6 @@ inline void StoreBytes4(__m128d lo, __m128d hi, const __m128d gain, u8* out) {
 // Four lanes of doubles where the processor has them, chosen at run time. Each lane still adds its
 // taps one after another in kernel order, multiply then add (no fused form), so the bytes are those of
 // the two-lane and plain forms.
-bool HaveAvx() {
-    static const bool have = __builtin_cpu_supports("avx");
-    return have;
-}
-
 __attribute__((target("avx"))) inline __m128i ToInts(__m256d s, __m256d gain) {
     return _mm256_cvttpd_epi32(_mm256_mul_pd(s, gain));
 }
@@ -149,7 +146,7 @@ void ConvolveLine(const u8* src, int w, const double* kernel, int n, double bias
     for (int j = 0; j < count; j++) scratch[j] = src[j];
     int i = 0;
 #if defined(MIRELLE_CONVOLVE_AVX)
-    if (HaveAvx()) i = ConvolveLineAvx(scratch, w, kernel, n, bias, out);
+    if (CpuHasAvx()) i = ConvolveLineAvx(scratch, w, kernel, n, bias, out);
 #endif
 #if defined(__SSE2__)
     // Two pixels at a time: four independent sums of two channels each.
@@ -181,7 +178,7 @@ void ConvolveColumns(const u8* const* lines, int n, int w, const double* kernel,
     const int count = w * 4;
     int j = 0;
 #if defined(MIRELLE_CONVOLVE_AVX)
-    if (HaveAvx()) j = ConvolveColumnsAvx(lines, n, count, kernel, bias, out);
+    if (CpuHasAvx()) j = ConvolveColumnsAvx(lines, n, count, kernel, bias, out);
 #endif
 #if defined(__SSE2__)
     // Eight bytes at a time, four sums of two bytes each kept in registers over all the lines.
@@ -214,7 +211,7 @@ void ConvolveColumns(const u8* const* lines, int n, int w, const double* kernel,
 void SumColumns(const u8* const* lines, int n, int count, const double* kernel, double* out) {
     int j = 0;
 #if defined(MIRELLE_CONVOLVE_AVX)
-    if (HaveAvx()) j = SumColumnsAvx(lines, n, count, kernel, out);
+    if (CpuHasAvx()) j = SumColumnsAvx(lines, n, count, kernel, out);
 #endif
 #if defined(__SSE2__)
     const __m128i z = _mm_setzero_si128();
@@ -247,7 +244,7 @@ void SumColumns(const u8* const* lines, int n, int count, const double* kernel, 
 void SumAlongLine(const double* in, int w, const double* kernel, int n, double* out) {
     int i = 0;
 #if defined(MIRELLE_CONVOLVE_AVX)
-    if (HaveAvx()) i = SumAlongLineAvx(in, w, kernel, n, out);
+    if (CpuHasAvx()) i = SumAlongLineAvx(in, w, kernel, n, out);
 #endif
 #if defined(__SSE2__)
     for (; i + 2 <= w; i += 2) {
