@@ -1,5 +1,7 @@
 #include "image/colormodelrows.h"
 
+#include "image/cpufeatures.h"
+
 #include "image/colormodels.h"
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -10,11 +12,6 @@
 namespace {
 
 #if defined(MIRELLE_COLOUR_AVX2)
-
-bool HaveAvx2() {
-    static const bool have = __builtin_cpu_supports("avx2");
-    return have;
-}
 
 #define AVX2 __attribute__((target("avx2")))
 
@@ -196,7 +193,7 @@ template <u32 (*One)(u32)> void Rest(const u32* in, u32* out, int from, int n) {
 void ARGBToHSVRow(const u32* in, u32* out, int n) {
     int i = 0;
 #if defined(MIRELLE_COLOUR_AVX2)
-    if (HaveAvx2()) i = ARGBToHSV8(in, out, n);
+    if (CpuHasAvx2()) i = ARGBToHSV8(in, out, n);
 #endif
     Rest<ARGBToHSV>(in, out, i, n);
 }
@@ -204,7 +201,7 @@ void ARGBToHSVRow(const u32* in, u32* out, int n) {
 void HSVToARGBRow(const u32* in, u32* out, int n) {
     int i = 0;
 #if defined(MIRELLE_COLOUR_AVX2)
-    if (HaveAvx2()) i = HSVToARGB8(in, out, n);
+    if (CpuHasAvx2()) i = HSVToARGB8(in, out, n);
 #endif
     Rest<HSVToARGB>(in, out, i, n);
 }
@@ -212,7 +209,7 @@ void HSVToARGBRow(const u32* in, u32* out, int n) {
 void ARGBToHSLRow(const u32* in, u32* out, int n) {
     int i = 0;
 #if defined(MIRELLE_COLOUR_AVX2)
-    if (HaveAvx2()) i = ARGBToHSL8(in, out, n);
+    if (CpuHasAvx2()) i = ARGBToHSL8(in, out, n);
 #endif
     Rest<ARGBToHSL>(in, out, i, n);
 }
@@ -220,7 +217,7 @@ void ARGBToHSLRow(const u32* in, u32* out, int n) {
 void HSLToARGBRow(const u32* in, u32* out, int n) {
     int i = 0;
 #if defined(MIRELLE_COLOUR_AVX2)
-    if (HaveAvx2()) i = HSLToARGB8(in, out, n);
+    if (CpuHasAvx2()) i = HSLToARGB8(in, out, n);
 #endif
     Rest<HSLToARGB>(in, out, i, n);
 }

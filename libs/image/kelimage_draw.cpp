@@ -1,5 +1,6 @@
 // Single-pixel drawing and the shapes built on it: lines, ellipses, rectangles, fills.
 #include "image/kelimage.h"
+#include "image/linesteps.h"
 #include "image/memory.h"
 
 #include <algorithm>
@@ -166,54 +167,19 @@ void KelImage::DrawPixelNative(i32 x, i32 y, u32 raw, DrawMode mode) {
 
 void KelImage::DrawLine(i32 x0, i32 y0, i32 x1, i32 y1, u32 argb, DrawMode mode) {
     if (!HasPixels()) return;
-    const i64 dx = std::abs(i64(x1) - x0), dy = std::abs(i64(y1) - y0);
-    i64 x = x0, y = y0;
-    i64 xStep = 1;
-    if (x0 > x1) {
-        if (dy == 0)
-            x = x1;
-        else
-            xStep = -1;
-    }
-    if (y0 > y1) {
-        x = x1;
-        y = y1;
-        xStep = -xStep;
-    }
-    const bool steep = dx <= dy;
-    const u64 n = u64(std::max(dx, dy));
-    const u64 minor = u64(steep ? dx : dy);
-    u64 err = n >> 1;
-
+    LineSteps line(x0, y0, x1, y1);
     const bool antialias = (mode & DM_ANTIALIAS) != 0;
-    // The slope is a 24-bit fraction; minor << 24 needs 64 bits for lines longer than 255 pixels.
-    const u64 slope = n ? (minor << 24) / n : 0;
-    const u64 alpha = argb >> 24, colour = argb & 0xFFFFFF;
-    constexpr u64 kOne = u64(1) << 24;
-
-    for (u64 i = 0; i <= n; i++) {
+    for (u64 i = 0; i <= line.n; i++) {
         if (!antialias) {
-            if (Inside(*this, x, y)) DrawPixel(i32(x), i32(y), argb, mode);
+            if (Inside(*this, line.x, line.y)) DrawPixel(i32(line.x), i32(line.y), argb, mode);
         } else {
-            const u64 f = (i * slope) & (kOne - 1);
-            const u32 onPoint = u32(((alpha * (kOne - f)) >> 24) << 24 | colour);
-            const u32 onNeighbour = u32(((alpha * f) >> 24) << 24 | colour);
-            const i64 nx = steep ? x + xStep : x, ny = steep ? y : y + 1;
-            if (Inside(*this, x, y)) DrawPixel(i32(x), i32(y), onPoint, mode);
+            u32 onPoint, onNeighbour;
+            line.Pair(i, argb, &onPoint, &onNeighbour);
+            const i64 nx = line.NeighbourX(), ny = line.NeighbourY();
+            if (Inside(*this, line.x, line.y)) DrawPixel(i32(line.x), i32(line.y), onPoint, mode);
             if (Inside(*this, nx, ny)) DrawPixel(i32(nx), i32(ny), onNeighbour, mode);
         }
-        if (steep)
-            y++;
-        else
-            x += xStep;
-        err += minor;
-        if (err >= n) {
-            if (steep)
-                x += xStep;
-            else
-                y++;
-            err -= n;
-        }
+        line.Next();
     }
 }
 

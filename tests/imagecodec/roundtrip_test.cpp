@@ -19,23 +19,11 @@
 #include "imagecodec/pngcodec.h"
 #include "imagecodec/tifcodec.h"
 #include "jpeg_test_support.h"
+#include "saveoptionskeeper.h"
 
 namespace {
 
 using Bytes = std::vector<u8>;
-
-struct Options {
-    i32 compression = TiffCompressionOption;
-    char order = TiffByteOrderOption;
-    i32 png = PngCompressionOption;
-    i32 quality = JpegQualityOption;
-    ~Options() {
-        TiffCompressionOption = compression;
-        TiffByteOrderOption = order;
-        PngCompressionOption = png;
-        JpegQualityOption = quality;
-    }
-};
 
 // Smooth ramps with noise on top: the neighbour differences a predictor or filter works on are
 // small but never all zero.
@@ -141,7 +129,7 @@ struct Size {
 const Size kSizes[] = {{1, 1}, {3, 2}, {17, 5}, {64, 9}};
 
 TEST(LosslessRoundTrip, TiffEveryCompressionByteOrderAndFormatReadsBackExactly) {
-    Options keep;
+    SaveOptionsKeeper keep;
     TempDir dir;
     std::unique_ptr<FormatCodec> codec(CreateTifCodec());
     struct Compression {
@@ -179,7 +167,7 @@ TEST(LosslessRoundTrip, TiffEveryCompressionByteOrderAndFormatReadsBackExactly) 
 }
 
 TEST(LosslessRoundTrip, TiffWithoutPredictorReadsTheSameAsOurs) {
-    Options keep;
+    SaveOptionsKeeper keep;
     TempDir dir;
     std::unique_ptr<FormatCodec> codec(CreateTifCodec());
     for (i32 option : {1, 2})
@@ -204,7 +192,7 @@ TEST(LosslessRoundTrip, TiffWithoutPredictorReadsTheSameAsOurs) {
 }
 
 TEST(LosslessRoundTrip, PngEveryFormatAndLevelReadsBackExactly) {
-    Options keep;
+    SaveOptionsKeeper keep;
     TempDir dir;
     std::unique_ptr<FormatCodec> codec(CreatePngCodec());
     for (i32 level : {0, 1, 6, 9})
@@ -237,7 +225,7 @@ Bytes Widened(const KelImage& rgb24) {
 }
 
 TEST(JpegRows, ReadStraightIntoThirtyTwoBitsMatchTheTwentyFourBitRows) {
-    Options keep;
+    SaveOptionsKeeper keep;
     TempDir dir;
     std::unique_ptr<FormatCodec> codec(CreateJpgCodec());
     const Size sizes[] = {{1, 1}, {7, 3}, {17, 9}, {64, 33}, {333, 20}};
@@ -269,7 +257,7 @@ TEST(JpegRows, ReadStraightIntoThirtyTwoBitsMatchTheTwentyFourBitRows) {
 }
 
 TEST(JpegRows, GreyAndCmykFilesToldThirtyTwoBitsReadAsBefore) {
-    Options keep;
+    SaveOptionsKeeper keep;
     TempDir dir;
     std::unique_ptr<FormatCodec> codec(CreateJpgCodec());
     for (u32 format : {u32(PF_GRAY8), u32(PF_CMYK32)}) {

@@ -10,6 +10,7 @@
 #include "imagecodec/tifcodec.h"
 #include "imagecodec/tifmetadata.h"
 #include "rasterfile_test_support.h"
+#include "saveoptionskeeper.h"
 
 using namespace rastertest;
 
@@ -19,15 +20,6 @@ FormatCodec* Codec() {
     static std::unique_ptr<FormatCodec> codec(CreateTifCodec());
     return codec.get();
 }
-
-struct ByteOrderKeeper {
-    char order = TiffByteOrderOption;
-    i32 compression = TiffCompressionOption;
-    ~ByteOrderKeeper() {
-        TiffByteOrderOption = order;
-        TiffCompressionOption = compression;
-    }
-};
 
 Picture Small() {
     Picture p = Gradient32(5, 3, PF_ARGB32);
@@ -96,7 +88,7 @@ void CameraExif(Exiv2::ExifData& exif) {
 } // namespace
 
 TEST(TiffMetadata, ExifGpsAndInteroperabilityReachThePeerInBothByteOrders) {
-    ByteOrderKeeper keep;
+    SaveOptionsKeeper keep;
     jpegtest::TempDir dir;
     for (char order : {'l', 'b'}) {
         SCOPED_TRACE(order);

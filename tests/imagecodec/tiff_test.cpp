@@ -9,6 +9,7 @@
 #include "imagecodec/tif_private.h"
 #include "imagecodec/tifcodec.h"
 #include "rasterfile_test_support.h"
+#include "saveoptionskeeper.h"
 
 using namespace rastertest;
 
@@ -18,18 +19,6 @@ FormatCodec* Codec() {
     static std::unique_ptr<FormatCodec> codec(CreateTifCodec());
     return codec.get();
 }
-
-// Restores the save options a test changes.
-struct OptionsKeeper {
-    i32 compression = TiffCompressionOption;
-    i32 quality = TiffJpegQualityOption;
-    char order = TiffByteOrderOption;
-    ~OptionsKeeper() {
-        TiffCompressionOption = compression;
-        TiffJpegQualityOption = quality;
-        TiffByteOrderOption = order;
-    }
-};
 
 struct TiffRecipe {
     u32 width = 2, height = 1;
@@ -154,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TifEncoder, ByteOrderOption) {
-    OptionsKeeper keep;
+    SaveOptionsKeeper keep;
     jpegtest::TempDir dir;
     const Picture p = Gradient32(7, 5, PF_ARGB32);
     Bytes rows[2];
@@ -176,7 +165,7 @@ TEST(TifEncoder, ByteOrderOption) {
 }
 
 TEST(TifEncoder, CompressionAndStripsByOptionAndFormat) {
-    OptionsKeeper keep;
+    SaveOptionsKeeper keep;
     jpegtest::TempDir dir;
     struct Case {
         i32 option;
@@ -214,7 +203,7 @@ TEST(TifEncoder, CompressionAndStripsByOptionAndFormat) {
 }
 
 TEST(TifEncoder, PeerReadsWhatWeWrite) {
-    OptionsKeeper keep;
+    SaveOptionsKeeper keep;
     jpegtest::TempDir dir;
     const Picture argb = Gradient32(21, 11, PF_ARGB32);
     for (i32 option : {0, 1, 2, 3}) {

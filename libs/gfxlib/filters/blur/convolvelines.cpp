@@ -1,5 +1,7 @@
 #include "gfxlib/filters/blur/convolvelines.h"
 
+#include "image/cpufeatures.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -27,17 +29,25 @@ inline void StoreBytes4(__m128d lo, __m128d hi, const __m128d gain, u8* out) {
     __builtin_memcpy(out, &word, 4);
 }
 
+// Eight bytes of one line times a tap, added to four sums of two bytes each.
+inline void AddBytes8(const u8* p, __m128d kk, __m128d& s0, __m128d& s1, __m128d& s2, __m128d& s3) {
+    const __m128i z = _mm_setzero_si128();
+    long long q;
+    __builtin_memcpy(&q, p, 8);
+    const __m128i w16 = _mm_unpacklo_epi8(_mm_cvtsi64_si128(q), z);
+    const __m128i lo = _mm_unpacklo_epi16(w16, z), hi = _mm_unpackhi_epi16(w16, z);
+    s0 = _mm_add_pd(s0, _mm_mul_pd(_mm_cvtepi32_pd(lo), kk));
+    s1 = _mm_add_pd(s1, _mm_mul_pd(_mm_cvtepi32_pd(_mm_shuffle_epi32(lo, 0xEE)), kk));
+    s2 = _mm_add_pd(s2, _mm_mul_pd(_mm_cvtepi32_pd(hi), kk));
+    s3 = _mm_add_pd(s3, _mm_mul_pd(_mm_cvtepi32_pd(_mm_shuffle_epi32(hi, 0xEE)), kk));
+}
+
 #endif
 
 #if defined(MIRELLE_CONVOLVE_AVX)
 // Four lanes of doubles where the processor has them, chosen at run time. Each lane still adds its
 // taps one after another in kernel order, multiply then add (no fused form), so the bytes are those of
 // the two-lane and plain forms.
-bool HaveAvx() {
-    static const bool have = __builtin_cpu_supports("avx");
-    return have;
-}
-
 __attribute__((target("avx"))) inline __m128i ToInts(__m256d s, __m256d gain) {
     return _mm256_cvttpd_epi32(_mm256_mul_pd(s, gain));
 }
@@ -70,6 +80,16 @@ __attribute__((target("avx"))) int ConvolveLineAvx(const double* scratch, int w,
     return i;
 }
 
+// Sixteen bytes of one line times a tap, added to four sums of four bytes each.
+__attribute__((target("avx"))) inline void AddBytes16(const u8* p, __m256d kk, __m256d& s0, __m256d& s1,
+                                                      __m256d& s2, __m256d& s3) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    s0 = _mm256_add_pd(s0, _mm256_mul_pd(_mm256_cvtepi32_pd(_mm_cvtepu8_epi32(v)), kk));
+    s1 = _mm256_add_pd(s1, _mm256_mul_pd(_mm256_cvtepi32_pd(_mm_cvtepu8_epi32(_mm_srli_si128(v, 4))), kk));
+    s2 = _mm256_add_pd(s2, _mm256_mul_pd(_mm256_cvtepi32_pd(_mm_cvtepu8_epi32(_mm_srli_si128(v, 8))), kk));
+    s3 = _mm256_add_pd(s3, _mm256_mul_pd(_mm256_cvtepi32_pd(_mm_cvtepu8_epi32(_mm_srli_si128(v, 12))), kk));
+}
+
 // Sixteen bytes at a time; returns how many bytes it did.
 __attribute__((target("avx"))) int ConvolveColumnsAvx(const u8* const* lines, int n, int count,
                                                       const double* kernel, double bias, u8* out) {
@@ -79,14 +99,7 @@ __attribute__((target("avx"))) int ConvolveColumnsAvx(const u8* const* lines, in
         __m256d s0 = b, s1 = b, s2 = b, s3 = b;
         for (int k = 0; k < n; k++) {
             const __m256d kk = _mm256_broadcast_sd(kernel + k);
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lines[k] + j));
-            s0 = _mm256_add_pd(s0, _mm256_mul_pd(_mm256_cvtepi32_pd(_mm_cvtepu8_epi32(v)), kk));
-            s1 = _mm256_add_pd(
-                s1, _mm256_mul_pd(_mm256_cvtepi32_pd(_mm_cvtepu8_epi32(_mm_srli_si128(v, 4))), kk));
-            s2 = _mm256_add_pd(
-                s2, _mm256_mul_pd(_mm256_cvtepi32_pd(_mm_cvtepu8_epi32(_mm_srli_si128(v, 8))), kk));
-            s3 = _mm256_add_pd(
-                s3, _mm256_mul_pd(_mm256_cvtepi32_pd(_mm_cvtepu8_epi32(_mm_srli_si128(v, 12))), kk));
+            AddBytes16(lines[k] + j, kk, s0, s1, s2, s3);
         }
         StoreBytes16(s0, s1, s2, s3, gain, out + j);
     }
@@ -101,14 +114,7 @@ __attribute__((target("avx"))) int SumColumnsAvx(const u8* const* lines, int n, 
         __m256d s0 = _mm256_setzero_pd(), s1 = s0, s2 = s0, s3 = s0;
         for (int k = 0; k < n; k++) {
             const __m256d kk = _mm256_broadcast_sd(kernel + k);
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lines[k] + j));
-            s0 = _mm256_add_pd(s0, _mm256_mul_pd(_mm256_cvtepi32_pd(_mm_cvtepu8_epi32(v)), kk));
-            s1 = _mm256_add_pd(
-                s1, _mm256_mul_pd(_mm256_cvtepi32_pd(_mm_cvtepu8_epi32(_mm_srli_si128(v, 4))), kk));
-            s2 = _mm256_add_pd(
-                s2, _mm256_mul_pd(_mm256_cvtepi32_pd(_mm_cvtepu8_epi32(_mm_srli_si128(v, 8))), kk));
-            s3 = _mm256_add_pd(
-                s3, _mm256_mul_pd(_mm256_cvtepi32_pd(_mm_cvtepu8_epi32(_mm_srli_si128(v, 12))), kk));
+            AddBytes16(lines[k] + j, kk, s0, s1, s2, s3);
         }
         _mm256_storeu_pd(out + j, s0);
         _mm256_storeu_pd(out + j + 4, s1);
@@ -149,7 +155,7 @@ void ConvolveLine(const u8* src, int w, const double* kernel, int n, double bias
     for (int j = 0; j < count; j++) scratch[j] = src[j];
     int i = 0;
 #if defined(MIRELLE_CONVOLVE_AVX)
-    if (HaveAvx()) i = ConvolveLineAvx(scratch, w, kernel, n, bias, out);
+    if (CpuHasAvx()) i = ConvolveLineAvx(scratch, w, kernel, n, bias, out);
 #endif
 #if defined(__SSE2__)
     // Two pixels at a time: four independent sums of two channels each.
@@ -181,24 +187,16 @@ void ConvolveColumns(const u8* const* lines, int n, int w, const double* kernel,
     const int count = w * 4;
     int j = 0;
 #if defined(MIRELLE_CONVOLVE_AVX)
-    if (HaveAvx()) j = ConvolveColumnsAvx(lines, n, count, kernel, bias, out);
+    if (CpuHasAvx()) j = ConvolveColumnsAvx(lines, n, count, kernel, bias, out);
 #endif
 #if defined(__SSE2__)
     // Eight bytes at a time, four sums of two bytes each kept in registers over all the lines.
     const __m128d gain = _mm_set1_pd(kConvolutionGain), b = _mm_set1_pd(bias);
-    const __m128i z = _mm_setzero_si128();
     for (; j + 8 <= count; j += 8) {
         __m128d s0 = b, s1 = b, s2 = b, s3 = b;
         for (int k = 0; k < n; k++) {
             const __m128d kk = _mm_set1_pd(kernel[k]);
-            long long q;
-            __builtin_memcpy(&q, lines[k] + j, 8);
-            const __m128i w16 = _mm_unpacklo_epi8(_mm_cvtsi64_si128(q), z);
-            const __m128i lo = _mm_unpacklo_epi16(w16, z), hi = _mm_unpackhi_epi16(w16, z);
-            s0 = _mm_add_pd(s0, _mm_mul_pd(_mm_cvtepi32_pd(lo), kk));
-            s1 = _mm_add_pd(s1, _mm_mul_pd(_mm_cvtepi32_pd(_mm_shuffle_epi32(lo, 0xEE)), kk));
-            s2 = _mm_add_pd(s2, _mm_mul_pd(_mm_cvtepi32_pd(hi), kk));
-            s3 = _mm_add_pd(s3, _mm_mul_pd(_mm_cvtepi32_pd(_mm_shuffle_epi32(hi, 0xEE)), kk));
+            AddBytes8(lines[k] + j, kk, s0, s1, s2, s3);
         }
         StoreBytes4(s0, s1, gain, out + j);
         StoreBytes4(s2, s3, gain, out + j + 4);
@@ -214,22 +212,14 @@ void ConvolveColumns(const u8* const* lines, int n, int w, const double* kernel,
 void SumColumns(const u8* const* lines, int n, int count, const double* kernel, double* out) {
     int j = 0;
 #if defined(MIRELLE_CONVOLVE_AVX)
-    if (HaveAvx()) j = SumColumnsAvx(lines, n, count, kernel, out);
+    if (CpuHasAvx()) j = SumColumnsAvx(lines, n, count, kernel, out);
 #endif
 #if defined(__SSE2__)
-    const __m128i z = _mm_setzero_si128();
     for (; j + 8 <= count; j += 8) {
         __m128d s0 = _mm_setzero_pd(), s1 = s0, s2 = s0, s3 = s0;
         for (int k = 0; k < n; k++) {
             const __m128d kk = _mm_set1_pd(kernel[k]);
-            long long q;
-            __builtin_memcpy(&q, lines[k] + j, 8);
-            const __m128i w16 = _mm_unpacklo_epi8(_mm_cvtsi64_si128(q), z);
-            const __m128i lo = _mm_unpacklo_epi16(w16, z), hi = _mm_unpackhi_epi16(w16, z);
-            s0 = _mm_add_pd(s0, _mm_mul_pd(_mm_cvtepi32_pd(lo), kk));
-            s1 = _mm_add_pd(s1, _mm_mul_pd(_mm_cvtepi32_pd(_mm_shuffle_epi32(lo, 0xEE)), kk));
-            s2 = _mm_add_pd(s2, _mm_mul_pd(_mm_cvtepi32_pd(hi), kk));
-            s3 = _mm_add_pd(s3, _mm_mul_pd(_mm_cvtepi32_pd(_mm_shuffle_epi32(hi, 0xEE)), kk));
+            AddBytes8(lines[k] + j, kk, s0, s1, s2, s3);
         }
         _mm_storeu_pd(out + j, s0);
         _mm_storeu_pd(out + j + 2, s1);
@@ -247,7 +237,7 @@ void SumColumns(const u8* const* lines, int n, int count, const double* kernel, 
 void SumAlongLine(const double* in, int w, const double* kernel, int n, double* out) {
     int i = 0;
 #if defined(MIRELLE_CONVOLVE_AVX)
-    if (HaveAvx()) i = SumAlongLineAvx(in, w, kernel, n, out);
+    if (CpuHasAvx()) i = SumAlongLineAvx(in, w, kernel, n, out);
 #endif
 #if defined(__SSE2__)
     for (; i + 2 <= w; i += 2) {

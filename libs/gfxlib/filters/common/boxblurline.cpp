@@ -28,29 +28,42 @@ inline u32 FloatQuotient(u32 x, float inverse) {
     return u32(i32((float(i32(x)) + 0.5f) * inverse));
 }
 
+// The mean pixel of a packed alpha-green and red-blue pair of sums, each lane times inverse.
+inline u32 PackedQuotient(u32 ag, u32 rb, float inverse) {
+    return FloatQuotient(ag >> 16, inverse) << 24 | FloatQuotient(rb >> 16, inverse) << 16 |
+           FloatQuotient(ag & 0xFFFFu, inverse) << 8 | FloatQuotient(rb & 0xFFFFu, inverse);
+}
+
+#if defined(__SSE2__)
+// PackedQuotient of four pixels at once.
+inline __m128i PackedQuotient4(__m128i ag, __m128i rb, __m128 inverse) {
+    const __m128 half = _mm_set1_ps(0.5f);
+    const __m128i low = _mm_set1_epi32(0xFFFF);
+    auto quotient = [&](__m128i v) {
+        return _mm_cvttps_epi32(_mm_mul_ps(_mm_add_ps(_mm_cvtepi32_ps(v), half), inverse));
+    };
+    const __m128i qa = quotient(_mm_srli_epi32(ag, 16)), qg = quotient(_mm_and_si128(ag, low));
+    const __m128i qr = quotient(_mm_srli_epi32(rb, 16)), qb = quotient(_mm_and_si128(rb, low));
+    return _mm_or_si128(_mm_or_si128(_mm_slli_epi32(qa, 24), _mm_slli_epi32(qr, 16)),
+                        _mm_or_si128(_mm_slli_epi32(qg, 8), qb));
+}
+
+inline __m128i Load4(const u32* p) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+#endif
+
 // The means of n packed sums (alpha-green and red-blue pairs) over d pixels each.
 void PackedMeans(const u32* ag, const u32* rb, u32* out, size_t n, u32 d) {
     const float inv = 1.0f / float(d);
     size_t x = 0;
 #if defined(__SSE2__)
-    const __m128 vinv = _mm_set1_ps(inv), vhalf = _mm_set1_ps(0.5f);
-    const __m128i low = _mm_set1_epi32(0xFFFF);
-    auto quotient = [&](__m128i v) {
-        return _mm_cvttps_epi32(_mm_mul_ps(_mm_add_ps(_mm_cvtepi32_ps(v), vhalf), vinv));
-    };
-    for (; x + 4 <= n; x += 4) {
-        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ag + x));
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rb + x));
-        const __m128i qa = quotient(_mm_srli_epi32(a, 16)), qg = quotient(_mm_and_si128(a, low));
-        const __m128i qr = quotient(_mm_srli_epi32(b, 16)), qb = quotient(_mm_and_si128(b, low));
-        const __m128i v = _mm_or_si128(_mm_or_si128(_mm_slli_epi32(qa, 24), _mm_slli_epi32(qr, 16)),
-                                       _mm_or_si128(_mm_slli_epi32(qg, 8), qb));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), v);
-    }
+    const __m128 vinv = _mm_set1_ps(inv);
+    for (; x + 4 <= n; x += 4)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
+                         PackedQuotient4(Load4(ag + x), Load4(rb + x), vinv));
 #endif
-    for (; x < n; x++)
-        out[x] = FloatQuotient(ag[x] >> 16, inv) << 24 | FloatQuotient(rb[x] >> 16, inv) << 16 |
-                 FloatQuotient(ag[x] & 0xFFFFu, inv) << 8 | FloatQuotient(rb[x] & 0xFFFFu, inv);
+    for (; x < n; x++) out[x] = PackedQuotient(ag[x], rb[x], inv);
 }
 
 // The means of n windows over d pixels each, a window's packed sum being the difference of two
@@ -60,27 +73,14 @@ void PackedWindowMeans(const u32* agHi, const u32* agLo, const u32* rbHi, const 
     const float inv = 1.0f / float(d);
     size_t x = 0;
 #if defined(__SSE2__)
-    const __m128 vinv = _mm_set1_ps(inv), vhalf = _mm_set1_ps(0.5f);
-    const __m128i low = _mm_set1_epi32(0xFFFF);
-    auto quotient = [&](__m128i v) {
-        return _mm_cvttps_epi32(_mm_mul_ps(_mm_add_ps(_mm_cvtepi32_ps(v), vhalf), vinv));
-    };
-    auto load = [](const u32* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+    const __m128 vinv = _mm_set1_ps(inv);
     for (; x + 4 <= n; x += 4) {
-        const __m128i a = _mm_sub_epi32(load(agHi + x), load(agLo + x));
-        const __m128i b = _mm_sub_epi32(load(rbHi + x), load(rbLo + x));
-        const __m128i qa = quotient(_mm_srli_epi32(a, 16)), qg = quotient(_mm_and_si128(a, low));
-        const __m128i qr = quotient(_mm_srli_epi32(b, 16)), qb = quotient(_mm_and_si128(b, low));
-        const __m128i v = _mm_or_si128(_mm_or_si128(_mm_slli_epi32(qa, 24), _mm_slli_epi32(qr, 16)),
-                                       _mm_or_si128(_mm_slli_epi32(qg, 8), qb));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), v);
+        const __m128i ag = _mm_sub_epi32(Load4(agHi + x), Load4(agLo + x));
+        const __m128i rb = _mm_sub_epi32(Load4(rbHi + x), Load4(rbLo + x));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), PackedQuotient4(ag, rb, vinv));
     }
 #endif
-    for (; x < n; x++) {
-        const u32 a = agHi[x] - agLo[x], b = rbHi[x] - rbLo[x];
-        out[x] = FloatQuotient(a >> 16, inv) << 24 | FloatQuotient(b >> 16, inv) << 16 |
-                 FloatQuotient(a & 0xFFFFu, inv) << 8 | FloatQuotient(b & 0xFFFFu, inv);
-    }
+    for (; x < n; x++) out[x] = PackedQuotient(agHi[x] - agLo[x], rbHi[x] - rbLo[x], inv);
 }
 
 // A window half pixels either side of i, clipped to 0 .. n - 1: a pixel enters when it is inside

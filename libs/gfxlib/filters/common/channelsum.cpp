@@ -1,5 +1,7 @@
 #include "gfxlib/filters/common/channelsum.h"
 
+#include "image/cpufeatures.h"
+
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
 #define MIRELLE_SUM_AVX2 1
@@ -8,11 +10,6 @@
 namespace {
 
 #if defined(MIRELLE_SUM_AVX2)
-
-bool HaveAvx2() {
-    static const bool have = __builtin_cpu_supports("avx2");
-    return have;
-}
 
 __attribute__((target("avx2"))) int MapChannelSum8(const u32* table, const u32* in, u32* out, int w) {
     const __m256i m = _mm256_set1_epi32(255);
@@ -35,7 +32,7 @@ __attribute__((target("avx2"))) int MapChannelSum8(const u32* table, const u32* 
 void MapChannelSumRow(const u32* table, const u32* in, u32* out, int w) {
     int i = 0;
 #if defined(MIRELLE_SUM_AVX2)
-    if (HaveAvx2()) i = MapChannelSum8(table, in, out, w);
+    if (CpuHasAvx2()) i = MapChannelSum8(table, in, out, w);
 #endif
     for (; i < w; i++) {
         const u32 p = in[i];

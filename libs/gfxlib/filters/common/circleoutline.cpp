@@ -3,11 +3,11 @@
 #include "gfxlib/filters/common/sourcealphapixel.h"
 #include "image/drawmode.h"
 #include "image/kelimage.h"
+#include "image/linesteps.h"
 #include "image/pixelformats.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <numbers>
 
 namespace {
@@ -25,48 +25,14 @@ struct Canvas {
 // KelImage::DrawLine between two vertices with kRingMode: the anti-aliased pair per step, the
 // neighbour one column right on steep lines and one row down on flat ones.
 void RingSegment(const Canvas& c, i32 x0, i32 y0, i32 x1, i32 y1, u32 argb) {
-    const i64 dx = std::abs(i64(x1) - x0), dy = std::abs(i64(y1) - y0);
-    i64 x = x0, y = y0;
-    i64 xStep = 1;
-    if (x0 > x1) {
-        if (dy == 0)
-            x = x1;
-        else
-            xStep = -1;
-    }
-    if (y0 > y1) {
-        x = x1;
-        y = y1;
-        xStep = -xStep;
-    }
-    const bool steep = dx <= dy;
-    const u64 n = u64(std::max(dx, dy));
-    const u64 minor = u64(steep ? dx : dy);
-    u64 err = n >> 1;
-    const u64 slope = n ? (minor << 24) / n : 0;
-    const u64 alpha = argb >> 24, colour = argb & 0xFFFFFF;
-    constexpr u64 kOne = u64(1) << 24;
-    for (u64 i = 0; i <= n; i++) {
-        const u64 f = (i * slope) & (kOne - 1);
-        const u32 onPoint = u32(((alpha * (kOne - f)) >> 24) << 24 | colour);
-        const u32 onNeighbour = u32(((alpha * f) >> 24) << 24 | colour);
-        PutSourceAlpha(c.pixels, c.stride, c.width, c.height, x, y, onPoint);
-        if (steep)
-            PutSourceAlpha(c.pixels, c.stride, c.width, c.height, x + xStep, y, onNeighbour);
-        else
-            PutSourceAlpha(c.pixels, c.stride, c.width, c.height, x, y + 1, onNeighbour);
-        if (steep)
-            y++;
-        else
-            x += xStep;
-        err += minor;
-        if (err >= n) {
-            if (steep)
-                x += xStep;
-            else
-                y++;
-            err -= n;
-        }
+    LineSteps line(x0, y0, x1, y1);
+    for (u64 i = 0; i <= line.n; i++) {
+        u32 onPoint, onNeighbour;
+        line.Pair(i, argb, &onPoint, &onNeighbour);
+        PutSourceAlpha(c.pixels, c.stride, c.width, c.height, line.x, line.y, onPoint);
+        PutSourceAlpha(c.pixels, c.stride, c.width, c.height, line.NeighbourX(), line.NeighbourY(),
+                       onNeighbour);
+        line.Next();
     }
 }
 

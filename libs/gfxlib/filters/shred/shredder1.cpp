@@ -1,7 +1,5 @@
 #include "gfxlib/filters/shred/shredder1.h"
 
-#include "gfxlib/accessor.h"
-#include "gfxlib/blend.h"
 #include "gfxlib/filterdescription.h"
 #include "image/memory.h"
 
@@ -39,10 +37,6 @@ void Shredder1Source(int x, int y, int cw, int ch, float k, float columnSin, flo
     *sy = cy + std::sin(angle) * dist;
 }
 
-void Tal_Shredder1::GetInputRect(IntRect* inputRect, int input) {
-    if (ImageAccessor* in = GetInput(input)) *inputRect = IntRect(0, 0, in->GetWidth(), in->GetHeight());
-}
-
 void Tal_Shredder1::Start() {
     cw_ = ch_ = 0;
     columnSin_.clear();
@@ -58,18 +52,7 @@ void Tal_Shredder1::Start() {
 }
 
 void Tal_Shredder1::GetLine(int x, int y, int w, ImageAccessor* out) {
-    if (!in_.rows || w <= 0) return;
-    u32* dst = reinterpret_cast<u32*>(out->GetWriteLine(x, y, w));
-    if (!dst) return;
-    if (cw_ == 0 || ch_ == 0) {
-        for (int i = 0; i < w; i++) dst[i] = in_.Pixel(x + i, y);
-    } else {
-        for (int i = 0; i < w; i++) {
-            const int X = x + i;
-            float sx, sy;
-            Shredder1Source(X, y, cw_, ch_, k_, columnSin_[size_t(X / cw_)], &sx, &sy);
-            dst[i] = MixPixel(in_.Pixel(X, y), in_.Bilinear(sx, sy), kOpacity);
-        }
-    }
-    out->FlushWrite();
+    WriteCellLine(x, y, w, kOpacity, out, [&](int X, float* sx, float* sy) {
+        Shredder1Source(X, y, cw_, ch_, k_, columnSin_[size_t(X / cw_)], sx, sy);
+    });
 }

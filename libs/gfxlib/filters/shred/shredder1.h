@@ -2,26 +2,19 @@
 // centre by an angle that changes from cell to cell, laid half over the picture.
 #pragma once
 
-#include "gfxlib/filters/shred/wrapsampler.h"
-#include "gfxlib/gfxfilter.h"
+#include "gfxlib/filters/shred/shredstage.h"
 
 #include <vector>
 
-class Tal_Shredder1 : public GfxFilter {
+class Tal_Shredder1 : public ShredCellStage {
 public:
     static const char FilterDescriptionText[];
     static GfxFilter* Factory(GfxFilterHost* host) { return CreateFilter<Tal_Shredder1>(host); }
-    static constexpr const char* kParts = "Parts";
-    static constexpr const char* kAmplitude = "Amplitude";
 
     void Start() override;
     void GetLine(int x, int y, int w, ImageAccessor* out) override;
-    // The whole picture: a turned cell may reach anywhere.
-    void GetInputRect(IntRect* inputRect, int input) override;
 
 private:
-    WrapSampler in_;
-    int cw_ = 0, ch_ = 0;
     float k_ = 0;
     // sin(cell column x 0.1) of every cell column.
     std::vector<float> columnSin_;

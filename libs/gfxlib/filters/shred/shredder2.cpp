@@ -1,7 +1,5 @@
 #include "gfxlib/filters/shred/shredder2.h"
 
-#include "gfxlib/accessor.h"
-#include "gfxlib/blend.h"
 #include "gfxlib/filterdescription.h"
 
 #include <algorithm>
@@ -34,10 +32,6 @@ void Shredder2Source(int x, int y, int cw, int ch, int w, int h, float amp, floa
     *sy = py;
 }
 
-void Tal_Shredder2::GetInputRect(IntRect* inputRect, int input) {
-    if (ImageAccessor* in = GetInput(input)) *inputRect = IntRect(0, 0, in->GetWidth(), in->GetHeight());
-}
-
 void Tal_Shredder2::Start() {
     cw_ = ch_ = 0;
     if (!host || !OpenWrapSampler(GetInput(0), this, in_)) return;
@@ -50,18 +44,8 @@ void Tal_Shredder2::Start() {
 }
 
 void Tal_Shredder2::GetLine(int x, int y, int w, ImageAccessor* out) {
-    if (!in_.rows || w <= 0) return;
-    u32* dst = reinterpret_cast<u32*>(out->GetWriteLine(x, y, w));
-    if (!dst) return;
-    if (cw_ == 0 || ch_ == 0) {
-        for (int i = 0; i < w; i++) dst[i] = in_.Pixel(x + i, y);
-    } else {
-        for (int i = 0; i < w; i++) {
-            float sx, sy;
-            Shredder2Source(x + i, y, cw_, ch_, in_.w, in_.h, amp_, &sx, &sy);
-            // Opacity 255 of 256: a 1/256 share of the pixel itself remains.
-            dst[i] = MixPixel(in_.Pixel(x + i, y), in_.Bilinear(sx, sy), 255);
-        }
-    }
-    out->FlushWrite();
+    // Opacity 255 of 256: a 1/256 share of the pixel itself remains.
+    WriteCellLine(x, y, w, 255, out, [&](int X, float* sx, float* sy) {
+        Shredder2Source(X, y, cw_, ch_, in_.w, in_.h, amp_, sx, sy);
+    });
 }

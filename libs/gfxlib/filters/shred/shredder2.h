@@ -2,24 +2,17 @@
 // centre by a wave that depends on the position in the cell.
 #pragma once
 
-#include "gfxlib/filters/shred/wrapsampler.h"
-#include "gfxlib/gfxfilter.h"
+#include "gfxlib/filters/shred/shredstage.h"
 
-class Tal_Shredder2 : public GfxFilter {
+class Tal_Shredder2 : public ShredCellStage {
 public:
     static const char FilterDescriptionText[];
     static GfxFilter* Factory(GfxFilterHost* host) { return CreateFilter<Tal_Shredder2>(host); }
-    static constexpr const char* kParts = "Parts";
-    static constexpr const char* kAmplitude = "Amplitude";
 
     void Start() override;
     void GetLine(int x, int y, int w, ImageAccessor* out) override;
-    // The whole picture: a strong ripple may reach anywhere.
-    void GetInputRect(IntRect* inputRect, int input) override;
 
 private:
-    WrapSampler in_;
-    int cw_ = 0, ch_ = 0;
     float amp_ = 0;
 };
 

@@ -2,7 +2,6 @@
 
 #include "gfxlib/accessor.h"
 #include "gfxlib/filterdescription.h"
-#include "gfxlib/filters/common/filtercheck.h"
 #include "gfxlib/filters/sketch/detailconvolve.h"
 
 #include <algorithm>
@@ -15,14 +14,6 @@ const char FilterConvolutionHorz::FilterDescriptionText[] =
         "double Radius; min=0; max=100; def=4;");
 // clang-format on
 
-namespace {
-
-int HalfOf(GfxFilterHost* host) {
-    return host ? LineKernelHalf(host->params->GetDoubleByName(FilterConvolutionHorz::kRadius, 0)) : 0;
-}
-
-} // namespace
-
 void FilterConvolutionHorz::GetInputRect(IntRect* inputRect, int input) {
     (void)input;
     const int r = HalfOf(host);
@@ -31,10 +22,9 @@ void FilterConvolutionHorz::GetInputRect(IntRect* inputRect, int input) {
 }
 
 void FilterConvolutionHorz::GetLine(int x, int y, int w, ImageAccessor* out) {
-    FilterCheck(!kernel.empty(), "pMatrix", "filter_convolution");
     const int r = HalfOf(host);
+    CheckKernel(r);
     const int n = 2 * r + 1;
-    FilterCheck(kernel.size() == size_t(n), "kernel length == 2 * radius + 1", "filter_convolution");
     ImageAccessor* in = GetInput(0);
     if (!in || w <= 0) return;
     const u8* src = in->GetLinePtr(x - r, y, w + n - 1, this);

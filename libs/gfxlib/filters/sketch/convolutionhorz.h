@@ -11,7 +11,6 @@ class FilterConvolutionHorz : public GfxFilter, public FilterConvolution {
 public:
     static const char FilterDescriptionText[];
     static GfxFilter* Factory(GfxFilterHost* host) { return CreateFilter<FilterConvolutionHorz>(host); }
-    static constexpr const char* kRadius = "Radius";
 
     void GetInputRect(IntRect* inputRect, int input) override;
     void GetLine(int x, int y, int w, ImageAccessor* out) override;

@@ -13,14 +13,6 @@ const char FilterConvolutionVert::FilterDescriptionText[] =
         "double Radius; min=0; max=100; def=4;");
 // clang-format on
 
-namespace {
-
-int HalfOf(GfxFilterHost* host) {
-    return host ? LineKernelHalf(host->params->GetDoubleByName(FilterConvolutionVert::kRadius, 0)) : 0;
-}
-
-} // namespace
-
 void FilterConvolutionVert::GetInputRect(IntRect* inputRect, int input) {
     (void)input;
     const int r = HalfOf(host);
@@ -29,10 +21,9 @@ void FilterConvolutionVert::GetInputRect(IntRect* inputRect, int input) {
 }
 
 void FilterConvolutionVert::GetLine(int x, int y, int w, ImageAccessor* out) {
-    FilterCheck(!kernel.empty(), "pMatrix", "filter_convolution");
     const int r = HalfOf(host);
+    CheckKernel(r);
     const int n = 2 * r + 1;
-    FilterCheck(kernel.size() == size_t(n), "kernel length == 2 * radius + 1", "filter_convolution");
     ImageAccessor* in = GetInput(0);
     if (!in || w <= 0) return;
     // The column sums run over whole 4-byte pixels of both lines.

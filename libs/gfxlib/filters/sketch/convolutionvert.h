@@ -9,7 +9,6 @@ class FilterConvolutionVert : public GfxFilter, public FilterConvolution {
 public:
     static const char FilterDescriptionText[];
     static GfxFilter* Factory(GfxFilterHost* host) { return CreateFilter<FilterConvolutionVert>(host); }
-    static constexpr const char* kRadius = "Radius";
 
     void GetInputRect(IntRect* inputRect, int input) override;
     void GetLine(int x, int y, int w, ImageAccessor* out) override;

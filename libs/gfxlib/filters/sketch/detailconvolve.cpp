@@ -1,5 +1,7 @@
 #include "gfxlib/filters/sketch/detailconvolve.h"
 
+#include "image/cpufeatures.h"
+
 #if defined(__x86_64__)
 #include <immintrin.h>
 #define MIRELLE_DETAIL_X86 1
@@ -163,16 +165,12 @@ __attribute__((target("avx2"))) int ColumnsAvx2(const u8* const* lines, int n, i
     return i;
 }
 
-bool HasAvx2() {
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
-}
 #endif
 
 DetailPath Resolve(DetailPath path) {
     if (path != DetailPath::kBest) return path;
 #if defined(MIRELLE_DETAIL_X86)
-    return HasAvx2() ? DetailPath::kAvx2 : DetailPath::kSse2;
+    return CpuHasAvx2() ? DetailPath::kAvx2 : DetailPath::kSse2;
 #else
     return DetailPath::kPlain;
 #endif
@@ -189,7 +187,7 @@ bool DetailPathAvailable(DetailPath path) {
     case DetailPath::kSse2:
         return true;
     case DetailPath::kAvx2:
-        return HasAvx2();
+        return CpuHasAvx2();
 #endif
     default:
         return false;

@@ -1,5 +1,9 @@
 #include "gfxlib/filters/sketch/filterconvolution.h"
 
+#include "gfxlib/filterparams.h"
+#include "gfxlib/filters/common/filtercheck.h"
+#include "gfxlib/gfxfilterhost.h"
+
 #include <cmath>
 
 FilterConvolution::~FilterConvolution() = default;
@@ -7,6 +11,16 @@ FilterConvolution::~FilterConvolution() = default;
 void FilterConvolution::Scale(int columns, int rows, double factor) {
     const size_t n = columns > 0 && rows > 0 ? size_t(columns) * size_t(rows) : 0;
     for (size_t i = 0; i < n && i < kernel.size(); i++) kernel[i] = float(double(kernel[i]) * factor);
+}
+
+int FilterConvolution::HalfOf(GfxFilterHost* host) {
+    return host ? LineKernelHalf(host->params->GetDoubleByName(kRadius, 0)) : 0;
+}
+
+void FilterConvolution::CheckKernel(int half) const {
+    FilterCheck(!kernel.empty(), "pMatrix", "filter_convolution");
+    FilterCheck(kernel.size() == size_t(2 * half + 1), "kernel length == 2 * radius + 1",
+                "filter_convolution");
 }
 
 int LineKernelHalf(double radius) {

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+class GfxFilterHost;
+
 class FilterConvolution {
 public:
     FilterConvolution() = default;
@@ -11,11 +13,18 @@ public:
     FilterConvolution(const FilterConvolution&) = delete;
     FilterConvolution& operator=(const FilterConvolution&) = delete;
 
+    static constexpr const char* kRadius = "Radius";
+
     // Empty until the owner sets it.
     std::vector<float> kernel;
 
     // Every one of the columns x rows entries times factor, in double precision.
     void Scale(int columns, int rows, double factor);
+
+    // The half width the host's kRadius gives the line convolutions: 0 without a host.
+    static int HalfOf(GfxFilterHost* host);
+    // Stops the convolution unless its owner set a kernel of 2 * half + 1 taps.
+    void CheckKernel(int half) const;
 };
 
 // The half width of a line kernel for a radius: its taps run from -half to half. The kernel builder

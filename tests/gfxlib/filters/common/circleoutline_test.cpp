@@ -1,5 +1,7 @@
 #include "gfxlib/filters/common/circleoutline.h"
 
+#include "imagepixels.h"
+
 #include "image/kelimage.h"
 #include "image/pixelformats.h"
 
@@ -10,13 +12,6 @@
 #include <vector>
 
 namespace {
-
-std::vector<u32> Pixels(const KelImage& img) {
-    std::vector<u32> out;
-    for (u32 y = 0; y < img.height; y++)
-        for (u32 x = 0; x < img.width; x++) out.push_back(img.GetPixelARGB(i32(x), i32(y)));
-    return out;
-}
 
 void RandomFill(KelImage& img, std::mt19937& rng) {
     for (u32 y = 0; y < img.height; y++)

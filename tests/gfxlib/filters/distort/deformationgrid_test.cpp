@@ -49,6 +49,15 @@ DeformationGrid Shifted(int w, int h, double dx, double dy) {
     return g;
 }
 
+// in warped by a grid shifted (dx, dy) pixels, bilinear or nearest.
+Picture WarpShifted(const Picture& in, double dx, double dy, bool bilinear) {
+    auto src = ToImage(in);
+    KelImage dst(u32(in.w), u32(in.h), PF_ARGB32);
+    DeformationGrid g = Shifted(in.w, in.h, dx, dy);
+    Warp(g, *src, dst, bilinear);
+    return FromImage(dst);
+}
+
 u32 Mix(u32 p, u32 q, u32 f) {
     u32 out = 0;
     for (int k = 0; k < 32; k += 8) out |= ((((p >> k) & 255) * (256 - f) + ((q >> k) & 255) * f) >> 8) << k;
@@ -59,11 +68,7 @@ TEST(Warp, SamplesBetweenPixelsWithEightBitWeights) {
     // Half a pixel right and a quarter down: weights 128 and 64, worked out per channel.
     const int w = 64, h = 32;
     const Picture in = RandomPicture(3, w, h, 0xFFFFFFFFu);
-    auto src = ToImage(in);
-    KelImage dst(u32(w), u32(h), PF_ARGB32);
-    DeformationGrid g = Shifted(w, h, 0.5, 0.25);
-    Warp(g, *src, dst, true);
-    const Picture out = FromImage(dst);
+    const Picture out = WarpShifted(in, 0.5, 0.25, true);
     for (int y = 0; y < h; y++)
         for (int x = 0; x < w; x++) {
             const int c = std::min(x, w - 2), r = std::min(y, h - 2);
@@ -76,11 +81,7 @@ TEST(Warp, SamplesBetweenPixelsWithEightBitWeights) {
 TEST(Warp, NearestTakesTheWholePixel) {
     const int w = 32, h = 16;
     const Picture in = RandomPicture(4, w, h, 0xFFFFFFFFu);
-    auto src = ToImage(in);
-    KelImage dst(u32(w), u32(h), PF_ARGB32);
-    DeformationGrid g = Shifted(w, h, 2.75, -1.5);
-    Warp(g, *src, dst, false);
-    const Picture out = FromImage(dst);
+    const Picture out = WarpShifted(in, 2.75, -1.5, false);
     for (int y = 0; y < h; y++)
         for (int x = 0; x < w; x++) {
             // -1.5 rows truncates toward the row above; off the picture the edge pixel is taken.
@@ -93,11 +94,7 @@ TEST(Warp, PositionsBeyondSixteenBitsOfPixels) {
     // 65536 pixels wide: a 16.16 position of the right half no longer fits 32 bits.
     const int w = 65536, h = 4;
     const Picture in = RandomPicture(6, w, h, 0xFFFFFFFFu);
-    auto src = ToImage(in);
-    KelImage dst(u32(w), u32(h), PF_ARGB32);
-    DeformationGrid g = Shifted(w, h, 0.5, 0.0);
-    Warp(g, *src, dst, true);
-    const Picture out = FromImage(dst);
+    const Picture out = WarpShifted(in, 0.5, 0.0, true);
     for (int x : {0, 1000, 32767, 32768, 40000, 65000, 65533}) {
         const int c = std::min(x, w - 2);
         for (int y = 0; y < h; y++) {

@@ -208,15 +208,7 @@ TEST(Distortions, TwirlLeavesTheCornersAndTurnsTheMiddle) {
 TEST(Distortions, SubRectangleEqualsTheWholeRun) {
     const Picture in = RandomPicture(5, 40, 30, 0xFFFFFFFFu);
     const IntRect r(5, 7, 21, 9);
-    for (const DistortCase& c : StrongCases()) {
-        const Picture whole = RunCase(c, in);
-        const Picture part = RunCase(c, in, r);
-        for (int y = 0; y < in.h; y++)
-            for (int x = 0; x < in.w; x++) {
-                const bool inside = x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;
-                ASSERT_EQ(part.at(x, y), inside ? whole.at(x, y) : 0x5A5A5A5Au) << Where(c, x, y, in);
-            }
-    }
+    for (const DistortCase& c : StrongCases()) ExpectPartEqualsWhole(c, in, r);
 }
 
 TEST(Distortions, ProgressClimbsFromZeroBelowOne) {

@@ -5,6 +5,8 @@
 #include "../filterrun.h"
 #include "gfxlib/filterparams.h"
 
+#include <gtest/gtest.h>
+
 #include <string>
 
 struct DistortCase {
@@ -31,6 +33,18 @@ inline Picture RunCase(const DistortCase& c, const Picture& in, IntRect rect = I
 inline std::string Where(const DistortCase& c, int x, int y, const Picture& p) {
     return std::string(c.label) + " " + c.settings + " at " + std::to_string(x) + "," + std::to_string(y) +
            " of " + std::to_string(p.w) + "x" + std::to_string(p.h);
+}
+
+// The case run over r alone gives the pixels of the whole run inside r and leaves the rest of the
+// output as it was (the run's fill).
+inline void ExpectPartEqualsWhole(const DistortCase& c, const Picture& in, const IntRect& r) {
+    const Picture whole = RunCase(c, in);
+    const Picture part = RunCase(c, in, r);
+    for (int y = 0; y < in.h; y++)
+        for (int x = 0; x < in.w; x++) {
+            const bool inside = x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;
+            ASSERT_EQ(part.at(x, y), inside ? whole.at(x, y) : 0x5A5A5A5Au) << Where(c, x, y, in);
+        }
 }
 
 // Smooth colour fields: slopes of a few levels per pixel at most.

@@ -4,6 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
+// A failed rectangle check names the rectangle.
+static void PrintTo(const IntRect& r, std::ostream* os) {
+    *os << r.x << "," << r.y << " " << r.w << "x" << r.h;
+}
+
 namespace {
 
 // A w x h frame: opaque grey, with the given pixels set.
@@ -28,10 +35,7 @@ TEST(FrameFillOutside, FindsTheHoleAndLaysOtherTranslucentPixelsOnTheBackground)
     At(*f, 8, 6) = 0x40FF0000u; // a quarter opaque red, outside
     const u32 bg = 0xFF0000FFu;
     const IntRect hole = FillOutside(*f, bg);
-    EXPECT_EQ(hole.x, 3);
-    EXPECT_EQ(hole.y, 2);
-    EXPECT_EQ(hole.w, 4);
-    EXPECT_EQ(hole.h, 3);
+    EXPECT_EQ(hole, IntRect(3, 2, 4, 3));
     // The hole keeps its transparency.
     EXPECT_EQ(At(*f, 4, 3), 0x00000000u);
     EXPECT_EQ(At(*f, 6, 3), 0x80FFFFFFu);
@@ -46,10 +50,7 @@ TEST(FrameFillOutside, AnOpaqueCentreLeavesAOnePixelHoleAndFillsEverythingTransl
     auto f = Frame(5, 5, 0x00000000u);
     At(*f, 2, 2) = 0xFF445566u;
     const IntRect hole = FillOutside(*f, 0xFFFFFFFFu);
-    EXPECT_EQ(hole.x, 2);
-    EXPECT_EQ(hole.y, 2);
-    EXPECT_EQ(hole.w, 1);
-    EXPECT_EQ(hole.h, 1);
+    EXPECT_EQ(hole, IntRect(2, 2, 1, 1));
     EXPECT_EQ(At(*f, 0, 0), 0xFFFFFFFFu);
     EXPECT_EQ(At(*f, 2, 2), 0xFF445566u);
 }
@@ -58,10 +59,7 @@ TEST(FrameFillOutside, AHugeHoleIsFilledWithoutRecursion) {
     // A hole of four million pixels would overflow any call stack a recursive fill walks.
     auto f = Frame(2000, 2000, 0x00000000u);
     const IntRect hole = FillOutside(*f, 0xFFFFFFFFu);
-    EXPECT_EQ(hole.x, 0);
-    EXPECT_EQ(hole.y, 0);
-    EXPECT_EQ(hole.w, 2000);
-    EXPECT_EQ(hole.h, 2000);
+    EXPECT_EQ(hole, IntRect(0, 0, 2000, 2000));
     EXPECT_EQ(At(*f, 1999, 1999), 0x00000000u);
 }
 
@@ -97,10 +95,7 @@ TEST(FrameTrimRect, KeepsPixelsThatDifferByMoreThanNine) {
     At(*f, 2, 5) = 0;
     At(*f, 5, 6) = 0;
     const IntRect r = TrimRect(*f, bg);
-    EXPECT_EQ(r.x, 2);
-    EXPECT_EQ(r.y, 2);
-    EXPECT_EQ(r.w, 6);
-    EXPECT_EQ(r.h, 5);
+    EXPECT_EQ(r, IntRect(2, 2, 6, 5));
 }
 
 TEST(FrameTurn, TurnsAQuarterWithItsHoleAndBackAgain) {
@@ -116,19 +111,13 @@ TEST(FrameTurn, TurnsAQuarterWithItsHoleAndBackAgain) {
     // (x, y) goes to (H0 - 1 - y, x).
     for (int y = 0; y < 3; y++)
         for (int x = 0; x < 5; x++) EXPECT_EQ(At(*f, 2 - y, x), u32(y * 5 + x));
-    EXPECT_EQ(hole.x, 2);
-    EXPECT_EQ(hole.y, 1);
-    EXPECT_EQ(hole.w, 1);
-    EXPECT_EQ(hole.h, 2);
+    EXPECT_EQ(hole, IntRect(2, 1, 1, 2));
     // The hole's pixels are still the hole's.
     EXPECT_EQ(At(*f, 2, 1), 1u);
     EXPECT_EQ(At(*f, 2, 2), 2u);
     EXPECT_FALSE(TurnFrame(*f, hole, true));
     EXPECT_EQ(FromImage(*f).px, before.px);
-    EXPECT_EQ(hole.x, 1);
-    EXPECT_EQ(hole.y, 0);
-    EXPECT_EQ(hole.w, 2);
-    EXPECT_EQ(hole.h, 1);
+    EXPECT_EQ(hole, IntRect(1, 0, 2, 1));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "gfxlib/filters/painting/edgecircles2.h"
 
+#include "../progresscheck.h"
 #include "edgecirclesreference.h"
 
 #include <gtest/gtest.h>
@@ -100,11 +101,8 @@ TEST(EdgeCircles2, CancelStillWritesThePicture) {
 TEST(EdgeCircles2, ProgressRisesByRowPairs) {
     FilterUnderTest<Tal_EdgeCircles2> t;
     t.Run(NoisyPicture(5, 20, 40, 30));
-    const std::vector<float>& p = t.host.progress;
-    ASSERT_FALSE(p.empty());
-    for (size_t i = 1; i < p.size(); i++) EXPECT_GE(p[i], p[i - 1]);
     // The last row pair starts at row 38 of 40.
-    EXPECT_FLOAT_EQ(p.back(), 38.0f / 40.0f);
+    ExpectProgressRisesTo(t.host.progress, 38.0f / 40.0f);
 }
 
 } // namespace

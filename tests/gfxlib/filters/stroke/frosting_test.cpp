@@ -1,6 +1,7 @@
 #include "gfxlib/filters/stroke/frosting.h"
 
 #include "../filterrun.h"
+#include "../progresscheck.h"
 #include "strokereference.h"
 
 #include <gtest/gtest.h>
@@ -153,10 +154,7 @@ TEST(Fur, CancelOnTheHeaviestSettingsStopsAtTheNextRow) {
 TEST(Fur, ProgressRisesRowByRow) {
     FilterUnderTest<Tal_Frosting> t;
     t.Run(Noise(3, 20, 40, 100));
-    const std::vector<float>& p = t.host.progress;
-    ASSERT_FALSE(p.empty());
-    for (size_t i = 1; i < p.size(); i++) EXPECT_GE(p[i], p[i - 1]);
-    EXPECT_FLOAT_EQ(p.back(), 38.0f / 40.0f);
+    ExpectProgressRisesTo(t.host.progress, 38.0f / 40.0f);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "gfxlib/filters/stroke/sparklez.h"
 
 #include "../pixelcases.h"
+#include "../progresscheck.h"
 #include "strokereference.h"
 
 #include <gtest/gtest.h>
@@ -104,10 +105,7 @@ TEST(Glitter, CancelWritesTheStarsDrawnSoFar) {
 TEST(Glitter, ProgressRisesRowByRow) {
     FilterUnderTest<Tal_Sparklez> t;
     t.Run(RandomPicture(3, 20, 40));
-    const std::vector<float>& p = t.host.progress;
-    ASSERT_FALSE(p.empty());
-    for (size_t i = 1; i < p.size(); i++) EXPECT_GE(p[i], p[i - 1]);
-    EXPECT_FLOAT_EQ(p.back(), 38.0f / 40.0f);
+    ExpectProgressRisesTo(t.host.progress, 38.0f / 40.0f);
 }
 
 } // namespace
