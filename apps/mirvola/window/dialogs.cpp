@@ -20,8 +20,10 @@ ColourDialogFunction& ColourHook() {
 std::optional<wxString> ShowFileDialog(const FileDialogRequest& request) {
     if (FileHook()) return FileHook()(request);
     wxFileDialog dialog(request.parent, request.message, request.defaultDir, request.defaultFile,
-                        request.wildcard, request.style);
+                        request.wildcard, request.style, wxDefaultPosition, wxDefaultSize, "filedlg");
+    if (request.filterIndex >= 0) dialog.SetFilterIndex(request.filterIndex);
     if (dialog.ShowModal() != wxID_OK) return std::nullopt;
+    if (request.chosenFilterIndex) *request.chosenFilterIndex = dialog.GetFilterIndex();
     return dialog.GetPath();
 }
 
