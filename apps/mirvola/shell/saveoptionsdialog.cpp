@@ -73,7 +73,7 @@ omSliderImpl::omSliderImpl(wxWindow* parent, const wxString& title, const wxStri
     slider_->SetTickFreq(maximum - minimum < 11 ? 1 : 5);
     column->Add(slider_, 0, wxEXPAND);
 
-    outer->Add(column, 1);
+    outer->Add(column, 1, wxEXPAND);
     SetSizer(outer);
     Bind(wxEVT_COMMAND_SLIDER_UPDATED, &omSliderImpl::OnScroll, this);
 }
@@ -147,10 +147,10 @@ void omTiffPrefsPanel::DoCreate() {
         new wxStaticBox(this, wxID_ANY, T("Compression"), wxDefaultPosition, wxDefaultSize, 0, "groupBox");
     auto* boxSizer = new wxStaticBoxSizer(box, wxVERTICAL);
     for (int i = 0; i < kChoiceCount; ++i) {
-        const long style = wxRB_SINGLE | (i == 0 ? wxRB_GROUP : 0);
+        // One toolkit group: GTK cannot uncheck a radio button that is alone in its group.
+        const long style = i == 0 ? wxRB_GROUP : 0;
         buttons_[i] = new wxRadioButton(box, i, TiffCompressionChoices[i], wxDefaultPosition, wxDefaultSize,
                                         style, wxDefaultValidator, "radioButton");
-        buttons_[i]->SetValue(false);
         boxSizer->Add(buttons_[i], 0, wxALL, 5);
     }
     quality_ = CreateJpegQualitySlider(box, TiffJpegQualityOption, false);
@@ -175,7 +175,7 @@ void omTiffPrefsPanel::DoCreate() {
 }
 
 void omTiffPrefsPanel::UpdateRadioStatus(int index) {
-    for (int j = 0; j < kChoiceCount; ++j) buttons_[j]->SetValue(j == index);
+    if (index >= 0 && index < kChoiceCount) buttons_[index]->SetValue(true);
     quality_->Enable(index == kJpegChoice);
 }
 
