@@ -73,7 +73,8 @@ omSliderImpl::omSliderImpl(wxWindow* parent, const wxString& title, const wxStri
     slider_->SetTickFreq(maximum - minimum < 11 ? 1 : 5);
     column->Add(slider_, 0, wxEXPAND);
 
-    outer->Add(column, 1, wxEXPAND);
+    // Inside a box the labels keep off its frame.
+    outer->Add(column, 1, wxEXPAND | (groupBox ? wxLEFT | wxRIGHT | wxBOTTOM : 0), groupBox ? 6 : 0);
     SetSizer(outer);
     Bind(wxEVT_COMMAND_SLIDER_UPDATED, &omSliderImpl::OnScroll, this);
 }

@@ -232,6 +232,8 @@ TEST_F(SaveOptionsTest, TheShiftRule) {
     ModalDriver tick([&](wxDialog* dialog) {
         Settle(100);
         ClickOn(dialog->FindWindow("check"));
+        Settle(150);
+        SaveScreenshot(GrabWholeWindow(dialog), "saveoptions_png");
         ClickOk(dialog);
     });
     EXPECT_TRUE(ShowSaveOptions(nullptr, "png", false, nullptr));
