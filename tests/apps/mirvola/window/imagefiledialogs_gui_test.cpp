@@ -1,6 +1,7 @@
 #include "window/imagefiledialogs.h"
 
 #include "imagecodec/codecregistry.h"
+#include "modaldriver.h"
 #include "windowharness.h"
 
 #include <wx/filedlg.h>
@@ -148,6 +149,32 @@ TEST_F(ImageFileDialogsTest, OpenListsEveryReadableFormatAndRemembersTheFolder) 
     wxString extension;
     ShowSaveDialog(nullptr, &name, &extension);
     EXPECT_EQ(fileDialogs.back().defaultDir, "/pictures/holiday") << "one folder for both dialogs";
+}
+
+TEST_F(ImageFileDialogsTest, TheToolkitDialogShowsThePresetEntryAndTheStartFolder) {
+    SetFileDialogHook(nullptr);
+    const wxString folder = wxString::FromUTF8(home.Root());
+    SetLastFolder(wxFileName(folder, "x.png"));
+    int shownEntry = -1;
+    wxString shownName, shownFolder, shownFile;
+    ModalDriver driver([&](wxDialog* dialog) {
+        auto* files = wxDynamicCast(dialog, wxFileDialog);
+        if (files) {
+            shownEntry = files->GetFilterIndex();
+            shownName = files->GetName();
+            shownFolder = files->GetDirectory();
+            shownFile = files->GetFilename();
+        }
+        dialog->EndModal(wxID_CANCEL);
+    });
+    wxFileName name("/a/photo.jpg");
+    wxString extension = "png";
+    EXPECT_FALSE(ShowSaveDialog(nullptr, &name, &extension));
+    EXPECT_TRUE(driver.Ran());
+    EXPECT_EQ(shownEntry, 1);
+    EXPECT_EQ(shownName, "filedlg");
+    EXPECT_EQ(wxFileName::DirName(shownFolder).GetPath(), wxFileName::DirName(folder).GetPath());
+    EXPECT_EQ(shownFile, "photo.png");
 }
 
 } // namespace

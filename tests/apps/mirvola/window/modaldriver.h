@@ -1,28 +1,31 @@
 // Drives a modal dialog from inside its own event loop: once a modal dialog is up, the action runs
 // on it (as a person would act on it); a dialog still up after the time limit is cancelled and the
-// test fails, so a test never blocks.
+// test fails, so a test never blocks. The toolkit's modal hook tells which dialog is up (GTK's file
+// dialog is no top-level window of the toolkit's list).
 #pragma once
 
 #include <wx/dialog.h>
+#include <wx/modalhook.h>
 #include <wx/timer.h>
-#include <wx/toplevel.h>
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
-class ModalDriver : public wxTimer {
+class ModalDriver : public wxTimer, public wxModalDialogHook {
 public:
     explicit ModalDriver(std::function<void(wxDialog*)> action, int limitMilliseconds = 10000)
         : action_(std::move(action)), limit_(limitMilliseconds) {
+        Register();
         Start(50);
     }
+    ~ModalDriver() override { Unregister(); }
     bool Ran() const { return ran_; }
 
     void Notify() override {
         waited_ += 50;
-        wxDialog* dialog = FindModal();
-        if (!dialog) return;
+        if (!up_ || !up_->IsShown()) return;
+        wxDialog* dialog = up_;
         if (!ran_) {
             ran_ = true;
             Stop();
@@ -38,12 +41,13 @@ public:
         }
     }
 
-    static wxDialog* FindModal() {
-        for (wxWindow* window : wxTopLevelWindows) {
-            auto* dialog = wxDynamicCast(window, wxDialog);
-            if (dialog && dialog->IsModal()) return dialog;
-        }
-        return nullptr;
+protected:
+    int Enter(wxDialog* dialog) override {
+        up_ = dialog;
+        return wxID_NONE;
+    }
+    void Exit(wxDialog* dialog) override {
+        if (dialog == up_) up_ = nullptr;
     }
 
 private:
@@ -51,4 +55,5 @@ private:
     int limit_;
     int waited_ = 0;
     bool ran_ = false;
+    wxDialog* up_ = nullptr;
 };

@@ -141,10 +141,10 @@ TEST_F(SaveOptionsTest, LoadingTakesOnlyValidStoredValues) {
 }
 
 TEST_F(SaveOptionsTest, FormatsWithoutOptionsSaveAtOnce) {
-    for (const char* extension : {"bmp", "tga", "gif", "", "jpeg", "tiff"}) {
+    ModalDriver none([](wxDialog* dialog) { dialog->EndModal(wxID_CANCEL); });
+    for (const char* extension : {"bmp", "tga", "gif", "", "jpeg", "tiff"})
         EXPECT_TRUE(ShowSaveOptions(nullptr, extension, true, nullptr)) << extension;
-        EXPECT_EQ(ModalDriver::FindModal(), nullptr);
-    }
+    EXPECT_FALSE(none.Ran());
     EXPECT_TRUE(HasSaveOptions("jpg"));
     EXPECT_FALSE(HasSaveOptions("JPG")) << "the caller lower-cases";
 }
