@@ -21,7 +21,11 @@ std::optional<wxString> ShowFileDialog(const FileDialogRequest& request) {
     if (FileHook()) return FileHook()(request);
     wxFileDialog dialog(request.parent, request.message, request.defaultDir, request.defaultFile,
                         request.wildcard, request.style);
+    // GTK's file dialog takes no name at construction.
+    dialog.SetName("filedlg");
+    if (request.filterIndex >= 0) dialog.SetFilterIndex(request.filterIndex);
     if (dialog.ShowModal() != wxID_OK) return std::nullopt;
+    if (request.chosenFilterIndex) *request.chosenFilterIndex = dialog.GetFilterIndex();
     return dialog.GetPath();
 }
 

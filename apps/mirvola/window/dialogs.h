@@ -14,7 +14,9 @@ class wxWindow;
 struct FileDialogRequest {
     wxWindow* parent = nullptr;
     wxString message, defaultDir, defaultFile, wildcard;
-    long style = 0; // the toolkit's wxFD_ flags
+    long style = 0;                   // the toolkit's wxFD_ flags
+    int filterIndex = -1;             // the wildcard entry preselected; -1 leaves the toolkit's default
+    int* chosenFilterIndex = nullptr; // when set, receives the entry chosen on OK
 };
 
 // The chosen path, or nothing when the dialog was cancelled.
