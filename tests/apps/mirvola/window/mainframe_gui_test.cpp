@@ -75,7 +75,7 @@ public:
         return saveAnswer;
     }
 
-    RecordingFrontend frontend;
+    CanvasFrontend frontend;
     ImageProxy* document = nullptr;
     bool hasFrame = false;
     std::vector<int> brushSizes;
@@ -139,9 +139,11 @@ protected:
             *out << p.name << "(" << p.data << ", " << p.flag << ", " << p.delay << ")";
         }
     };
+    // What was posted, without the view's own repaint requests.
     std::vector<Post> Posts() const {
         std::vector<Post> out;
-        for (const PostedEvent& e : posted) out.push_back({e.name, e.data, e.flag, e.delay});
+        for (const PostedEvent& e : posted)
+            if (e.name != "canvasdraw") out.push_back({e.name, e.data, e.flag, e.delay});
         return out;
     }
     TestApp app;
@@ -226,12 +228,13 @@ TEST_F(MainFrameTest, SliderScrollKindsPostTheBrushSize) {
 TEST_F(MainFrameTest, ClickedControlsPostAndSelectTheTool) {
     frame->EnableFilterPanel(true);
     Settle(80);
+    posted.clear(); // the preset list asked for its thumbnails when shown
     wxWindow* fill = wxWindow::FindWindowById(Id("fillall"), frame);
     ASSERT_NE(fill, nullptr);
     Click(fill, wxPoint(fill->GetSize().x / 2, fill->GetSize().y / 2));
     Settle(50);
-    ASSERT_EQ(posted.size(), 1u);
-    EXPECT_EQ(posted[0].name, "fillall");
+    std::vector<Post> expected = {{"fillall", 0, false, -1}};
+    EXPECT_EQ(Posts(), expected);
 
     ImageCanvas* canvas = frame->GetCanvasArea()->GetCanvas();
     wxRadioButton* eraser = frame->GetEraserRadio();
@@ -248,23 +251,21 @@ TEST_F(MainFrameTest, ClickedControlsPostAndSelectTheTool) {
     frame->SelectToolRadio(true);
     EXPECT_TRUE(eraser->GetValue());
     EXPECT_FALSE(frame->GetBrushRadio()->GetValue());
-    EXPECT_TRUE(posted.empty());
+    EXPECT_TRUE(Posts().empty());
 }
 
 TEST_F(MainFrameTest, PreviewButtonPostsOnPressAndRelease) {
     frame->EnableFilterPanel(true);
     Settle(80);
+    posted.clear();
     wxWindow* preview = nullptr;
     for (wxWindow* w : frame->GetBusyList())
         if (w->GetLabel() == "Preview Filter") preview = w;
     ASSERT_NE(preview, nullptr);
     Click(preview, wxPoint(preview->GetSize().x / 2, preview->GetSize().y / 2));
     Settle(250);
-    ASSERT_EQ(posted.size(), 2u);
-    EXPECT_EQ(posted[0].name, "selectpreview");
-    EXPECT_TRUE(posted[0].flag);
-    EXPECT_EQ(posted[1].name, "selectpreview");
-    EXPECT_FALSE(posted[1].flag);
+    const std::vector<Post> expected = {{"selectpreview", 0, true, -1}, {"selectpreview", 0, false, -1}};
+    EXPECT_EQ(Posts(), expected);
 }
 
 TEST_F(MainFrameTest, NotebookRoutingAndNothingAtStart) {
@@ -512,6 +513,8 @@ TEST_F(MainFrameTest, ScreenshotWithPictureAndPresets) {
     FakeDocument document(900, 600);
     ImageProxy proxy(document, "Coast.png");
     app.document = &proxy;
+    app.frontend.canvas = frame->GetCanvasArea()->GetCanvas();
+    app.frontend.navigator = frame->GetNavigator();
     frame->EnableFilterPanel(true);
     frame->EnableSave(true);
     frame->SetNavigatorImage(&proxy);
@@ -545,5 +548,6 @@ TEST_F(MainFrameTest, ScreenshotWithPictureAndPresets) {
     const wxColour c = PixelAt(shot, centre.x, centre.y);
     EXPECT_EQ(c.Blue(), 0x80) << c.GetAsString().ToStdString();
     app.document = nullptr;
+    app.frontend.canvas = nullptr;
     frame->SetNavigatorImage(nullptr);
 }
