@@ -42,7 +42,9 @@ BrushChooser::BrushChooser(MainFrameApp& app, wxWindow* parent, wxWindowID id)
         app_.SetBrushType(0);
         SelectIcon(0);
     }
-    const wxSize size(iconWidth + 8, iconHeight + 8);
+    // The platform's button padding can be wider than 4 pixels a side; the icon must not be cut.
+    wxSize size(iconWidth + 8, iconHeight + 8);
+    size.IncTo(GetBestSize());
     SetSize(size);
     SetMinSize(size);
 }

@@ -2,6 +2,7 @@
 // panel's setters, the brush chooser and the parameter-change receiver, and a screenshot.
 #include "canvasfixture.h"
 #include "recordingfrontend.h"
+#include "wholewindowgrab.h"
 #include "window/brushchooser.h"
 #include "window/editrange.h"
 #include "window/imagechoice.h"
@@ -16,12 +17,12 @@
 #include <gtest/gtest.h>
 #include <wx/choice.h>
 #include <wx/gauge.h>
-#include <wx/toolbar.h>
 #include <wx/menu.h>
 #include <wx/notebook.h>
 #include <wx/radiobut.h>
 #include <wx/slider.h>
 #include <wx/stattext.h>
+#include <wx/toolbar.h>
 
 #include <cmath>
 #include <string>
@@ -468,7 +469,10 @@ TEST_F(MainFrameTest, BrushChooserIconsAndChoice) {
     ASSERT_EQ(chooser->GetIconCount(), 3);
     // Every icon has brush 0's size; the chooser is 8 larger.
     for (int i = 0; i < 3; ++i) EXPECT_EQ(chooser->GetIcon(i).GetSize(), wxSize(21, 21));
-    EXPECT_EQ(chooser->GetMinSize(), wxSize(29, 29));
+    // At least 8 larger; the platform's button padding may need more, and the icon is not cut off.
+    EXPECT_GE(chooser->GetMinSize().x, 29);
+    EXPECT_GE(chooser->GetMinSize().y, 29);
+    EXPECT_GE(chooser->GetMinSize().x, chooser->GetBestSize().x);
     const wxImage disc = chooser->GetIcon(0).ConvertToImage();
     EXPECT_EQ(disc.GetRed(10, 10), 0);
     EXPECT_EQ(disc.GetRed(0, 0), 255);
@@ -521,6 +525,7 @@ TEST_F(MainFrameTest, ScreenshotWithPictureAndPresets) {
     frame->SetViewMode(false);
     frame->FitToScreen();
     frame->SetPresetCount(9);
+    Settle(200); // the list takes its size, which makes its thumbnails anew
     const wxSize thumb = frame->GetThumbnailSize();
     for (int i = 0; i < 9; ++i) {
         KelImage image(u32(thumb.x), u32(thumb.y), PF_RGB32);
@@ -540,7 +545,7 @@ TEST_F(MainFrameTest, ScreenshotWithPictureAndPresets) {
     app.frontend.ProcessPendingEvents();
     Settle(200);
     const wxImage shot = Grab(frame);
-    SaveScreenshot(shot, "mainframe_presets");
+    SaveScreenshot(GrabWholeWindow(frame), "mainframe_presets");
     // The canvas shows the picture: its centre is neither white nor the background grey.
     ImageCanvas* canvas = frame->GetCanvasArea()->GetCanvas();
     const wxPoint centre = canvas->GetScreenPosition() - frame->ClientToScreen(wxPoint(0, 0)) +
