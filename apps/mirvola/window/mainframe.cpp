@@ -29,8 +29,8 @@
 #include <wx/scrolbar.h>
 #include <wx/sizer.h>
 #include <wx/slider.h>
-#include <wx/statline.h>
 #include <wx/statbox.h>
+#include <wx/statline.h>
 #include <wx/stattext.h>
 #include <wx/tooltip.h>
 

@@ -45,9 +45,10 @@ void SolteraMainFrame::BindCommands() {
         wxEVT_CHOICE, [this](wxCommandEvent& e) { Post("blendmodechoice", e.GetSelection()); },
         Id("blendmodechoice"));
     Bind(wxEVT_CHOICE, &SolteraMainFrame::OnPressureChoice, this, Id("pressurechoice"));
-    for (const wxEventTypeTag<wxScrollEvent>& kind : {wxEVT_SCROLL_TOP, wxEVT_SCROLL_BOTTOM, wxEVT_SCROLL_LINEUP,
-                                   wxEVT_SCROLL_LINEDOWN, wxEVT_SCROLL_PAGEUP, wxEVT_SCROLL_PAGEDOWN,
-                                   wxEVT_SCROLL_THUMBTRACK, wxEVT_SCROLL_THUMBRELEASE, wxEVT_SCROLL_CHANGED})
+    for (const wxEventTypeTag<wxScrollEvent>& kind :
+         {wxEVT_SCROLL_TOP, wxEVT_SCROLL_BOTTOM, wxEVT_SCROLL_LINEUP, wxEVT_SCROLL_LINEDOWN,
+          wxEVT_SCROLL_PAGEUP, wxEVT_SCROLL_PAGEDOWN, wxEVT_SCROLL_THUMBTRACK, wxEVT_SCROLL_THUMBRELEASE,
+          wxEVT_SCROLL_CHANGED})
         Bind(
             kind, [this](wxScrollEvent& e) { Post("brushsize", e.GetPosition()); }, Id("brushsizeslider"));
     Bind(
