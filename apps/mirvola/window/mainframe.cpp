@@ -1,7 +1,9 @@
 #include "mainframe.h"
 
+#include "artprovider.h"
 #include "brushchooser.h"
 #include "editrange.h"
+#include "framedroptarget.h"
 #include "frontendevents.h"
 #include "imagechoice.h"
 #include "mainframeapp.h"
@@ -22,6 +24,7 @@
 #include <wx/choice.h>
 #include <wx/filename.h>
 #include <wx/gbsizer.h>
+#include <wx/icon.h>
 #include <wx/menu.h>
 #include <wx/notebook.h>
 #include <wx/panel.h>
@@ -68,6 +71,14 @@ SolteraMainFrame::SolteraMainFrame(MainFrameApp& app, MenuRegistry& menus, const
                    wxDEFAULT_FRAME_STYLE | wxCLIP_CHILDREN),
       app_(app), timer_(this, wxID_ANY) {
     SetDocumentTitle(nullptr);
+    {
+        ArtProvider art;
+        if (const wxBitmap* picture = art.GetPicture(ArtProvider::kFrameIcon)) {
+            wxIcon icon;
+            icon.CopyFromBitmap(*picture);
+            SetIcon(icon);
+        }
+    }
     BuildMenuBar(menus, options.showTooltips);
     ShowToolBar(options.toolbarBitmapSize != 0, options.toolbarBitmapSize);
 
@@ -88,6 +99,7 @@ SolteraMainFrame::SolteraMainFrame(MainFrameApp& app, MenuRegistry& menus, const
     BindCommands();
 
     navigator_->Refresh();
+    SetDropTarget(new FrameDropTarget(app_));
     filterChoice_->SetFocus();
     timer_.Start(100);
     UpdateNotebookMinSize();

@@ -5,6 +5,7 @@
 #include "wholewindowgrab.h"
 #include "window/brushchooser.h"
 #include "window/editrange.h"
+#include "window/framedroptarget.h"
 #include "window/imagechoice.h"
 #include "window/mainframe.h"
 #include "window/mainframeapp.h"
@@ -392,6 +393,7 @@ TEST_F(MainFrameTest, NoDocumentShowsOnlyTheNotice) {
     EXPECT_FALSE(frame->GetFilterChoice()->IsShown());
     EXPECT_FALSE(frame->GetPressureChoice()->IsShown());
     EXPECT_EQ(frame->GetTitle(), "Mirelle test");
+    EXPECT_EQ(frame->GetIcon().GetWidth(), 32);
     EXPECT_EQ(frame->GetFilterChoice()->GetCount(), 3u);
     EXPECT_EQ(frame->GetOpacityChoice()->GetString(9), "10%");
     frame->EnableFilterPanel(true);
@@ -555,4 +557,24 @@ TEST_F(MainFrameTest, ScreenshotWithPictureAndPresets) {
     app.document = nullptr;
     app.frontend.canvas = nullptr;
     frame->SetNavigatorImage(nullptr);
+}
+
+TEST_F(MainFrameTest, DroppedFilesOpenTheFirst) {
+    FrameDropTarget target(app);
+    wxArrayString files;
+    files.Add(wxString::FromUTF8("/pictures/K\xc3\xbcste.jpg"));
+    files.Add("/pictures/other.png");
+    // While the application has no main window yet, nothing is taken.
+    EXPECT_FALSE(target.OnDropFiles(0, 0, files));
+    EXPECT_TRUE(posted.empty());
+    app.hasFrame = true;
+    EXPECT_TRUE(target.OnDropFiles(0, 0, files));
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_EQ(posted[0].name, "openwithname");
+    EXPECT_EQ(posted[0].delay, -1);
+    EXPECT_TRUE(posted[0].hasPayload);
+    EXPECT_EQ(posted[0].payload, "/pictures/K\xc3\xbcste.jpg");
+    posted.clear();
+    EXPECT_FALSE(target.OnDropFiles(0, 0, wxArrayString()));
+    EXPECT_TRUE(posted.empty());
 }
