@@ -578,3 +578,40 @@ TEST_F(MainFrameTest, DroppedFilesOpenTheFirst) {
     EXPECT_FALSE(target.OnDropFiles(0, 0, wxArrayString()));
     EXPECT_TRUE(posted.empty());
 }
+
+TEST_F(MainFrameTest, ToolbarClickPostsLikeTheMenu) {
+    wxToolBar* tools = frame->GetToolBar();
+    ASSERT_NE(tools, nullptr);
+    wxToolBarToolBase* open = tools->FindById(wxID_OPEN);
+    ASSERT_NE(open, nullptr);
+    // The first tool sits at the toolbar's left edge.
+    const wxSize size = tools->GetSize();
+    Click(tools, wxPoint(size.y / 2, size.y / 2));
+    Settle(80);
+    const std::vector<Post> expected = {{"openwithoutname", 0, false, -1}};
+    EXPECT_EQ(Posts(), expected);
+}
+
+TEST_F(MainFrameTest, TimerPumpsDelayedEvents) {
+    EXPECT_TRUE(frame->GetQueueTimer().IsRunning());
+    EXPECT_EQ(frame->GetQueueTimer().GetInterval(), 100);
+    app.frontend.ran.clear();
+    app.frontend.PostEvent("undo", 0, false, nullptr, 50);
+    EXPECT_TRUE(app.frontend.ran.empty());
+    // Nothing else posts or dispatches: only the timer can run it.
+    Settle(350);
+    ASSERT_EQ(app.frontend.ran.size(), 1u);
+    EXPECT_EQ(app.frontend.ran[0].handler, "OnUndo");
+}
+
+TEST_F(MainFrameTest, TabletRowMakesTheBrushBoxTaller) {
+    wxWindow* box = frame->GetPressureChoice()->GetParent();
+    const int before = box->GetSize().y;
+    frame->ShowTabletControls(true);
+    Settle(50);
+    EXPECT_TRUE(frame->GetPressureChoice()->IsShown());
+    EXPECT_GT(box->GetSize().y, before + frame->GetPressureChoice()->GetSize().y / 2);
+    frame->ShowTabletControls(false);
+    Settle(50);
+    EXPECT_FALSE(frame->GetPressureChoice()->IsShown());
+}
