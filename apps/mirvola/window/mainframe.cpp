@@ -20,6 +20,7 @@
 #include "image/kelrle.h"
 #include "imageproxy.h"
 #include "navigatormodel.h"
+#include "shell/languagemenu.h"
 
 #include <wx/choice.h>
 #include <wx/filename.h>
@@ -114,6 +115,7 @@ SolteraMainFrame::SolteraMainFrame(MainFrameApp& app, MenuRegistry& menus, const
 
 SolteraMainFrame::~SolteraMainFrame() {
     timer_.Stop();
+    ForgetLanguageMenu();
     busy_.clear();
 }
 
@@ -147,6 +149,9 @@ void SolteraMainFrame::BuildMenuBar(MenuRegistry& menus, bool showTooltips) {
         if (!menus.Find(menu.name)) continue; // the application fills only the menus it has
         wxMenu* built = menus.GetMenu(menu.name);
         if (std::string(menu.name) == "file_menu") AttachRecentImages(built);
+        // The submenu takes the run's first id, its items the ones after it.
+        if (std::string(menu.name) == "options_menu")
+            AppendLanguageMenu(built, WindowIdRegistry::GetId("languages", 50), 49);
         bar->Append(built, T(menu.title));
     }
     wxToolTip::Enable(showTooltips);

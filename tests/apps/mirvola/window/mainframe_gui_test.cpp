@@ -100,6 +100,8 @@ protected:
         menus.AddItem("edit_menu", Id("undo"), "&Undo", "Undo");
         menus.AddItem("edit_menu", Id("redo"), "&Redo", "Redo");
         menus.AddItem("edit_menu", Id("clearcanvas"), "&Clear", "Clear");
+        menus.AddItem("options_menu", Id("tablet_opacity"), "Pressure changes opacity", "Opacity",
+                      MenuItemDesc::Check);
         menus.AddItem("view_menu", Id("hidesidebar"), "Hide side bar", "Hide");
         menus.AddItem("help_menu", wxID_HELP, "&Help", "Help");
         menus.AddItem("help_menu", wxID_ABOUT, "&About", "About");
@@ -614,4 +616,21 @@ TEST_F(MainFrameTest, TabletRowMakesTheBrushBoxTaller) {
     frame->ShowTabletControls(false);
     Settle(50);
     EXPECT_FALSE(frame->GetPressureChoice()->IsShown());
+}
+
+TEST_F(MainFrameTest, MenuBarHoldsTheNamedMenusInOrder) {
+    wxMenuBar* bar = frame->GetMenuBar();
+    ASSERT_EQ(bar->GetMenuCount(), 5u);
+    const char* titles[] = {"File", "Edit", "Options", "View", "Help"};
+    for (size_t i = 0; i < 5; ++i) EXPECT_EQ(bar->GetMenuLabelText(i), titles[i]);
+    // Options starts with the languages, File holds the recent images.
+    wxMenu* options = bar->GetMenu(2);
+    EXPECT_NE(options->FindItemByPosition(0)->GetSubMenu(), nullptr);
+    EXPECT_EQ(options->FindItemByPosition(0)->GetId(), WindowIdRegistry::GetId("languages", 50));
+    EXPECT_NE(frame->RecentImagesMenu(), nullptr);
+    // The pressure choice checks the menu item where there is one.
+    Choose(frame->GetPressureChoice(), 2);
+    EXPECT_FALSE(bar->FindItem(Id("tablet_opacity"))->IsChecked());
+    Choose(frame->GetPressureChoice(), 1);
+    EXPECT_TRUE(bar->FindItem(Id("tablet_opacity"))->IsChecked());
 }
