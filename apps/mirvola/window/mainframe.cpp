@@ -331,9 +331,6 @@ void SolteraMainFrame::EnableFilterPanel(bool enable) {
     filterBox_->Show(filterRow_, enable);
     filterBox_->Show(blendRow_, enable);
     filterBox_->Show(noImageSizer_, !enable);
-    // The line between the filter row and the blend row goes with them.
-    for (wxSizerItem* item : filterBox_->GetChildren())
-        if (auto* line = wxDynamicCast(item->GetWindow(), wxStaticLine)) line->Show(enable);
     filterBox_->Layout();
     RelayoutSidePanel();
 }

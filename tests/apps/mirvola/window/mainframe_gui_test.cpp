@@ -398,6 +398,7 @@ TEST_F(MainFrameTest, NoDocumentShowsOnlyTheNotice) {
     EXPECT_EQ(frame->GetIcon().GetWidth(), 32);
     EXPECT_EQ(frame->GetFilterChoice()->GetCount(), 3u);
     EXPECT_EQ(frame->GetOpacityChoice()->GetString(9), "10%");
+    SaveScreenshot(GrabWholeWindow(frame), "mainframe_nodocument");
     frame->EnableFilterPanel(true);
     EXPECT_TRUE(frame->GetSettingsNotebook()->IsShown());
     EXPECT_TRUE(frame->GetSidePanel()->IsThisEnabled());
