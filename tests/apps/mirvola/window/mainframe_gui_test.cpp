@@ -454,7 +454,10 @@ TEST_F(MainFrameTest, SettingsPageIsRebuiltOnlyForANewGeneration) {
 TEST_F(MainFrameTest, ParameterChangesRestartTheFilterOnce) {
     PhotoDialogInfo info(app);
     app.frontend.Queue().hold = 1; // see what is pending
+    std::int64_t now = 1000;
+    app.frontend.Queue().SetClock([&now] { return now; });
     info.ParameterChanged(0);
+    now += 150;
     info.ParameterChanged(1);
     std::vector<Post> expected = {{"updatedialogs", 0, false, 0},
                                   {"restartcurpreset", 0, false, 200},
@@ -464,8 +467,12 @@ TEST_F(MainFrameTest, ParameterChangesRestartTheFilterOnce) {
     EXPECT_EQ(app.disallowed, 2);
     int restarts = 0;
     for (int i = 0; i < app.frontend.Queue().Count(); ++i)
-        if (app.frontend.Queue().At(i).id == Id("restartcurpreset")) ++restarts;
+        if (app.frontend.Queue().At(i).id == Id("restartcurpreset")) {
+            ++restarts;
+            EXPECT_EQ(app.frontend.Queue().At(i).due, 1350); // 200 ms after the last change
+        }
     EXPECT_EQ(restarts, 1);
+    app.frontend.Queue().SetClock(nullptr);
     app.frontend.Queue().hold = 0;
 }
 
@@ -634,4 +641,23 @@ TEST_F(MainFrameTest, MenuBarHoldsTheNamedMenusInOrder) {
     EXPECT_FALSE(bar->FindItem(Id("tablet_opacity"))->IsChecked());
     Choose(frame->GetPressureChoice(), 1);
     EXPECT_TRUE(bar->FindItem(Id("tablet_opacity"))->IsChecked());
+}
+
+TEST_F(MainFrameTest, ViewOriginalShowsTheOriginalWhileHeld) {
+    frame->EnableFilterPanel(true);
+    frame->SetViewMode(false);
+    Settle(80);
+    wxWindow* original = nullptr;
+    for (wxWindow* w : frame->GetBusyList())
+        if (w->GetLabel() == "View Original") original = w;
+    ASSERT_NE(original, nullptr);
+    MoveMouse(original, wxPoint(original->GetSize().x / 2, original->GetSize().y / 2));
+    input.MouseDown();
+    Settle(50);
+    EXPECT_EQ(frame->GetNavigator()->GetDisplayMode(), IMAGE_ORIGINAL);
+    Settle(100);
+    EXPECT_EQ(frame->GetNavigator()->GetDisplayMode(), IMAGE_ORIGINAL);
+    input.MouseUp();
+    Settle(200);
+    EXPECT_EQ(frame->GetNavigator()->GetDisplayMode(), IMAGE_COMPOSITED);
 }
