@@ -30,6 +30,7 @@ public:
     void SetPaintingAllowed(bool allowed);
     bool PaintingAllowed() const { return paintingAllowed_; }
     void SetEraserTool(bool eraser) { eraserTool_ = eraser; }
+    bool IsEraserTool() const { return eraserTool_; }
     // A rectangle narrower or lower than 1 pixel is ignored.
     void InvalidateRect(const IntRect& r);
     // Marks the whole canvas for rebuilding from the navigator's view.

@@ -28,6 +28,11 @@ public:
     wxSize GetItemSize() const { return wxSize(itemWidth_, itemHeight_); }
     int GetContentHeight() const;
     int GetSelection() const { return selection_; }
+    // Stored without an event.
+    void SetSelection(int index) {
+        selection_ = index;
+        Refresh(false);
+    }
 
     void SetItemImage(int index, const KelImage& image);
     // Shown centred on light grey.

@@ -1,0 +1,19 @@
+// The main window's receiver of changes made on the generated filter settings page: each change
+// updates the dialogs at once and reruns the filter a little later, so that a run of changes
+// reruns it once.
+#pragma once
+
+class MainFrameApp;
+
+class PhotoDialogInfo {
+public:
+    static constexpr int kRestartDelay = 200; // milliseconds
+
+    explicit PhotoDialogInfo(MainFrameApp& app) : app_(app) {}
+    virtual ~PhotoDialogInfo() = default;
+    // Called by a generated control after it stored a new value.
+    virtual void ParameterChanged(int index);
+
+private:
+    MainFrameApp& app_;
+};
