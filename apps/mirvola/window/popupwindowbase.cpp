@@ -78,7 +78,8 @@ void omPopupWindowBase::OnCancel() {}
 void omPopupWindowBase::HandleMouse(wxMouseEvent&) {}
 
 bool omPopupWindowBase::IsInside(const wxMouseEvent& event) const {
-    const auto* window = wxDynamicCast(event.GetEventObject(), wxWindow);
+    // A checked cast: the toolkit's cast macro converts before it checks.
+    const auto* window = dynamic_cast<const wxWindow*>(event.GetEventObject());
     if (!window) window = this;
     return window->HitTest(event.GetPosition()) != wxHT_WINDOW_OUTSIDE;
 }

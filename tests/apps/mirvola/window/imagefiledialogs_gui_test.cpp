@@ -158,7 +158,7 @@ TEST_F(ImageFileDialogsTest, TheToolkitDialogShowsThePresetEntryAndTheStartFolde
     int shownEntry = -1;
     wxString shownName, shownFolder, shownFile;
     ModalDriver driver([&](wxDialog* dialog) {
-        auto* files = wxDynamicCast(dialog, wxFileDialog);
+        auto* files = dynamic_cast<wxFileDialog*>(dialog);
         if (files) {
             shownEntry = files->GetFilterIndex();
             shownName = files->GetName();

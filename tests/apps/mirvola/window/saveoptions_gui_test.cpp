@@ -45,7 +45,7 @@ constexpr Options kStart{1, 100, -1, 100, 'b'};
 template <typename T> std::vector<T*> Children(wxWindow* window, const wxString& name) {
     std::vector<T*> found;
     for (wxWindow* child : window->GetChildren()) {
-        if (auto* typed = wxDynamicCast(child, T); typed && child->GetName() == name) found.push_back(typed);
+        if (auto* typed = dynamic_cast<T*>(child); typed && child->GetName() == name) found.push_back(typed);
         for (T* deeper : Children<T>(child, name)) found.push_back(deeper);
     }
     return found;
