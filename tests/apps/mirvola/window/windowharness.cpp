@@ -68,6 +68,9 @@ void WindowTest::Drag(wxWindow* window, const wxPoint& from, const wxPoint& to, 
     Settle(10);
     for (int i = 1; i <= steps; ++i)
         MoveMouse(window, from + wxPoint((to.x - from.x) * i / steps, (to.y - from.y) * i / steps));
+    // GTK hands motion on at its next frame; on a loaded machine (or a sanitizer build) the last move
+    // could otherwise still be queued behind the release, as a hand would not have it.
+    Settle(60);
     input.MouseUp();
     Settle(20);
 }
