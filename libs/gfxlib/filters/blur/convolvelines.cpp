@@ -29,6 +29,18 @@ inline void StoreBytes4(__m128d lo, __m128d hi, const __m128d gain, u8* out) {
     __builtin_memcpy(out, &word, 4);
 }
 
+// Two pixels' sums along a line, one tap after another in kernel order.
+inline void AddAlongLine8(const double* p, const double* kernel, int n, __m128d& s0, __m128d& s1, __m128d& s2,
+                          __m128d& s3) {
+    for (int k = 0; k < n; k++, p += 4) {
+        const __m128d kk = _mm_set1_pd(kernel[k]);
+        s0 = _mm_add_pd(s0, _mm_mul_pd(_mm_loadu_pd(p), kk));
+        s1 = _mm_add_pd(s1, _mm_mul_pd(_mm_loadu_pd(p + 2), kk));
+        s2 = _mm_add_pd(s2, _mm_mul_pd(_mm_loadu_pd(p + 4), kk));
+        s3 = _mm_add_pd(s3, _mm_mul_pd(_mm_loadu_pd(p + 6), kk));
+    }
+}
+
 // Eight bytes of one line times a tap, added to four sums of two bytes each.
 inline void AddBytes8(const u8* p, __m128d kk, __m128d& s0, __m128d& s1, __m128d& s2, __m128d& s3) {
     const __m128i z = _mm_setzero_si128();
@@ -60,6 +72,20 @@ __attribute__((target("avx"))) inline void StoreBytes16(__m256d s0, __m256d s1, 
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(a, b));
 }
 
+// Four pixels' sums along a line (p holds their doubles and the n - 1 after them), one tap after
+// another in kernel order.
+__attribute__((target("avx"))) inline void AddAlongLine16(const double* p, const double* kernel, int n,
+                                                          __m256d& s0, __m256d& s1, __m256d& s2,
+                                                          __m256d& s3) {
+    for (int k = 0; k < n; k++, p += 4) {
+        const __m256d kk = _mm256_broadcast_sd(kernel + k);
+        s0 = _mm256_add_pd(s0, _mm256_mul_pd(_mm256_loadu_pd(p), kk));
+        s1 = _mm256_add_pd(s1, _mm256_mul_pd(_mm256_loadu_pd(p + 4), kk));
+        s2 = _mm256_add_pd(s2, _mm256_mul_pd(_mm256_loadu_pd(p + 8), kk));
+        s3 = _mm256_add_pd(s3, _mm256_mul_pd(_mm256_loadu_pd(p + 12), kk));
+    }
+}
+
 // Four pixels at a time; returns how many pixels it did.
 __attribute__((target("avx"))) int ConvolveLineAvx(const double* scratch, int w, const double* kernel, int n,
                                                    double bias, u8* out) {
@@ -67,14 +93,7 @@ __attribute__((target("avx"))) int ConvolveLineAvx(const double* scratch, int w,
     int i = 0;
     for (; i + 4 <= w; i += 4) {
         __m256d s0 = b, s1 = b, s2 = b, s3 = b;
-        const double* p = scratch + size_t(i) * 4;
-        for (int k = 0; k < n; k++, p += 4) {
-            const __m256d kk = _mm256_broadcast_sd(kernel + k);
-            s0 = _mm256_add_pd(s0, _mm256_mul_pd(_mm256_loadu_pd(p), kk));
-            s1 = _mm256_add_pd(s1, _mm256_mul_pd(_mm256_loadu_pd(p + 4), kk));
-            s2 = _mm256_add_pd(s2, _mm256_mul_pd(_mm256_loadu_pd(p + 8), kk));
-            s3 = _mm256_add_pd(s3, _mm256_mul_pd(_mm256_loadu_pd(p + 12), kk));
-        }
+        AddAlongLine16(scratch + size_t(i) * 4, kernel, n, s0, s1, s2, s3);
         StoreBytes16(s0, s1, s2, s3, gain, out + size_t(i) * 4);
     }
     return i;
@@ -129,14 +148,7 @@ __attribute__((target("avx"))) int SumAlongLineAvx(const double* in, int w, cons
     int i = 0;
     for (; i + 4 <= w; i += 4) {
         __m256d s0 = _mm256_setzero_pd(), s1 = s0, s2 = s0, s3 = s0;
-        const double* p = in + size_t(i) * 4;
-        for (int k = 0; k < n; k++, p += 4) {
-            const __m256d kk = _mm256_broadcast_sd(kernel + k);
-            s0 = _mm256_add_pd(s0, _mm256_mul_pd(_mm256_loadu_pd(p), kk));
-            s1 = _mm256_add_pd(s1, _mm256_mul_pd(_mm256_loadu_pd(p + 4), kk));
-            s2 = _mm256_add_pd(s2, _mm256_mul_pd(_mm256_loadu_pd(p + 8), kk));
-            s3 = _mm256_add_pd(s3, _mm256_mul_pd(_mm256_loadu_pd(p + 12), kk));
-        }
+        AddAlongLine16(in + size_t(i) * 4, kernel, n, s0, s1, s2, s3);
         double* o = out + size_t(i) * 4;
         _mm256_storeu_pd(o, s0);
         _mm256_storeu_pd(o + 4, s1);
@@ -162,14 +174,7 @@ void ConvolveLine(const u8* src, int w, const double* kernel, int n, double bias
     const __m128d gain = _mm_set1_pd(kConvolutionGain), b = _mm_set1_pd(bias);
     for (; i + 2 <= w; i += 2) {
         __m128d s0 = b, s1 = b, s2 = b, s3 = b;
-        const double* p = scratch + size_t(i) * 4;
-        for (int k = 0; k < n; k++, p += 4) {
-            const __m128d kk = _mm_set1_pd(kernel[k]);
-            s0 = _mm_add_pd(s0, _mm_mul_pd(_mm_loadu_pd(p), kk));
-            s1 = _mm_add_pd(s1, _mm_mul_pd(_mm_loadu_pd(p + 2), kk));
-            s2 = _mm_add_pd(s2, _mm_mul_pd(_mm_loadu_pd(p + 4), kk));
-            s3 = _mm_add_pd(s3, _mm_mul_pd(_mm_loadu_pd(p + 6), kk));
-        }
+        AddAlongLine8(scratch + size_t(i) * 4, kernel, n, s0, s1, s2, s3);
         StoreBytes4(s0, s1, gain, out + size_t(i) * 4);
         StoreBytes4(s2, s3, gain, out + size_t(i) * 4 + 4);
     }
@@ -242,14 +247,7 @@ void SumAlongLine(const double* in, int w, const double* kernel, int n, double* 
 #if defined(__SSE2__)
     for (; i + 2 <= w; i += 2) {
         __m128d s0 = _mm_setzero_pd(), s1 = s0, s2 = s0, s3 = s0;
-        const double* p = in + size_t(i) * 4;
-        for (int k = 0; k < n; k++, p += 4) {
-            const __m128d kk = _mm_set1_pd(kernel[k]);
-            s0 = _mm_add_pd(s0, _mm_mul_pd(_mm_loadu_pd(p), kk));
-            s1 = _mm_add_pd(s1, _mm_mul_pd(_mm_loadu_pd(p + 2), kk));
-            s2 = _mm_add_pd(s2, _mm_mul_pd(_mm_loadu_pd(p + 4), kk));
-            s3 = _mm_add_pd(s3, _mm_mul_pd(_mm_loadu_pd(p + 6), kk));
-        }
+        AddAlongLine8(in + size_t(i) * 4, kernel, n, s0, s1, s2, s3);
         double* o = out + size_t(i) * 4;
         _mm_storeu_pd(o, s0);
         _mm_storeu_pd(o + 2, s1);
