@@ -184,40 +184,36 @@ AVX2 int HSLToARGB8(const u32* in, u32* out, int n) {
 
 #endif
 
-template <u32 (*One)(u32)> void Rest(const u32* in, u32* out, int from, int n) {
-    for (int i = from; i < n; i++) out[i] = One(in[i]);
+// The eight-pixel form where the processor has it, the one-pixel form for the rest of the row.
+using RowForm = int (*)(const u32*, u32*, int);
+template <u32 (*One)(u32)> void MapRow(RowForm eight, const u32* in, u32* out, int n) {
+    int i = 0;
+#if defined(MIRELLE_COLOUR_AVX2)
+    if (CpuHasAvx2()) i = eight(in, out, n);
+#else
+    (void)eight;
+#endif
+    for (; i < n; i++) out[i] = One(in[i]);
 }
+
+#if !defined(MIRELLE_COLOUR_AVX2)
+constexpr RowForm ARGBToHSV8 = nullptr, HSVToARGB8 = nullptr, ARGBToHSL8 = nullptr, HSLToARGB8 = nullptr;
+#endif
 
 } // namespace
 
 void ARGBToHSVRow(const u32* in, u32* out, int n) {
-    int i = 0;
-#if defined(MIRELLE_COLOUR_AVX2)
-    if (CpuHasAvx2()) i = ARGBToHSV8(in, out, n);
-#endif
-    Rest<ARGBToHSV>(in, out, i, n);
+    MapRow<ARGBToHSV>(ARGBToHSV8, in, out, n);
 }
 
 void HSVToARGBRow(const u32* in, u32* out, int n) {
-    int i = 0;
-#if defined(MIRELLE_COLOUR_AVX2)
-    if (CpuHasAvx2()) i = HSVToARGB8(in, out, n);
-#endif
-    Rest<HSVToARGB>(in, out, i, n);
+    MapRow<HSVToARGB>(HSVToARGB8, in, out, n);
 }
 
 void ARGBToHSLRow(const u32* in, u32* out, int n) {
-    int i = 0;
-#if defined(MIRELLE_COLOUR_AVX2)
-    if (CpuHasAvx2()) i = ARGBToHSL8(in, out, n);
-#endif
-    Rest<ARGBToHSL>(in, out, i, n);
+    MapRow<ARGBToHSL>(ARGBToHSL8, in, out, n);
 }
 
 void HSLToARGBRow(const u32* in, u32* out, int n) {
-    int i = 0;
-#if defined(MIRELLE_COLOUR_AVX2)
-    if (CpuHasAvx2()) i = HSLToARGB8(in, out, n);
-#endif
-    Rest<HSLToARGB>(in, out, i, n);
+    MapRow<HSLToARGB>(HSLToARGB8, in, out, n);
 }
