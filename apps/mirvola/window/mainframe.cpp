@@ -2,6 +2,7 @@
 
 #include "artprovider.h"
 #include "brushchooser.h"
+#include "dialoggenerator.h"
 #include "editrange.h"
 #include "framedroptarget.h"
 #include "frontendevents.h"
@@ -11,6 +12,8 @@
 #include "navigator.h"
 #include "photodialoginfo.h"
 #include "scrolledcanvas.h"
+#include "settingspage.h"
+#include "sizers.h"
 #include "statusbar.h"
 #include "tempbutton.h"
 #include "toolbar.h"
@@ -21,10 +24,10 @@
 #include "imageproxy.h"
 #include "navigatormodel.h"
 #include "shell/languagemenu.h"
+#include "shell/nyimageapp.h"
 
 #include <wx/choice.h>
 #include <wx/filename.h>
-#include <wx/gbsizer.h>
 #include <wx/icon.h>
 #include <wx/menu.h>
 #include <wx/notebook.h>
@@ -80,20 +83,28 @@ SolteraMainFrame::SolteraMainFrame(MainFrameApp& app, MenuRegistry& menus, const
             SetIcon(icon);
         }
     }
-    BuildMenuBar(menus, options.showTooltips);
-    ShowToolBar(options.toolbarBitmapSize != 0, options.toolbarBitmapSize);
+    const int fromSettings = BuildMenuBar(menus, options.showTooltips);
+    toolbarBitmapSize_ = options.toolbarBitmapSize == MainFrameOptions::kToolbarFromSettings
+                             ? fromSettings
+                             : options.toolbarBitmapSize;
+    ShowToolBar(toolbarBitmapSize_ != 0, toolbarBitmapSize_);
 
     bgPanel_ = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "bgPanel");
-    auto* vertical = new wxBoxSizer(wxVERTICAL);
-    mainSizer_ = new wxBoxSizer(wxHORIZONTAL);
-    vertical->Add(mainSizer_, 1, wxEXPAND);
+    auto* mainVSizer = new BoxSizer(bgPanel_, wxVERTICAL);
+    auto* mainsizer = new BoxSizer(mainVSizer, wxHORIZONTAL);
+    mainSizer_ = mainsizer;
+    mainVSizer->Add(mainsizer, 1, wxEXPAND);
     BuildSidePanel(bgPanel_);
     area_ = new ScrolledCanvas(bgPanel_, this, options.compact);
     area_->SetSplitView(0);
-    mainSizer_->Add(leftPanel_, 0, wxEXPAND);
-    mainSizer_->Add(area_, 1, wxEXPAND);
-    bgPanel_->SetSizer(vertical);
+    mainsizer->Add(leftPanel_, 0, wxEXPAND);
+    mainsizer->Add(area_, 1, wxEXPAND);
     Link(navigator_, area_);
+    generator_ = std::make_unique<DialogGenerator>(
+        [&app = app_](const char* text) { return app.TranslateParamText(text); });
+    settingsPage_ = std::make_unique<SettingsPage>(customPage_, *generator_, [&app = app_] {
+        return std::unique_ptr<DialogInfo>(std::make_unique<PhotoDialogInfo>(app));
+    });
 
     status_ = new StatusBar(this);
     SetStatusBar(status_);
@@ -115,6 +126,9 @@ SolteraMainFrame::SolteraMainFrame(MainFrameApp& app, MenuRegistry& menus, const
 
 SolteraMainFrame::~SolteraMainFrame() {
     timer_.Stop();
+    // The generated controls go before the list that points at them.
+    ClearBuiltPage();
+    settingsPage_.reset();
     ForgetLanguageMenu();
     busy_.clear();
 }
@@ -135,7 +149,7 @@ void SolteraMainFrame::Post(const char* name, int data, bool flag, int delay) {
     if (FrontendAppEvents* events = app_.Events()) events->PostEvent(name, data, flag, nullptr, delay);
 }
 
-void SolteraMainFrame::BuildMenuBar(MenuRegistry& menus, bool showTooltips) {
+int SolteraMainFrame::BuildMenuBar(MenuRegistry& menus, bool showTooltips) {
     auto* bar = new wxMenuBar();
     const struct {
         const char* name;
@@ -145,168 +159,182 @@ void SolteraMainFrame::BuildMenuBar(MenuRegistry& menus, bool showTooltips) {
                  {"options_menu", "Options"},
                  {"view_menu", "View"},
                  {"help_menu", "Help"}};
+    int toolbarSize = 0;
     for (const auto& menu : order) {
-        if (!menus.Find(menu.name)) continue; // the application fills only the menus it has
         wxMenu* built = menus.GetMenu(menu.name);
-        if (std::string(menu.name) == "file_menu") AttachRecentImages(built);
+        const std::string name = menu.name;
+        if (name == "file_menu") AttachRecentImages(built);
         // The submenu takes the run's first id, its items the ones after it.
-        if (std::string(menu.name) == "options_menu")
-            AppendLanguageMenu(built, WindowIdRegistry::GetId("languages", 50), 49);
+        if (name == "options_menu") AppendLanguageMenu(built, WindowIdRegistry::GetId("languages", 50), 49);
+        if (name == "view_menu")
+            if (auto* shell = dynamic_cast<nyImageApp*>(omApp::Current()))
+                toolbarSize = nyImageApp::AppendViewToolbarItem(*shell, built);
         bar->Append(built, T(menu.title));
     }
     wxToolTip::Enable(showTooltips);
     wxToolTip::SetDelay(500);
     SetMenuBar(bar);
+    return toolbarSize;
 }
 
 void SolteraMainFrame::BuildSidePanel(wxWindow* parent) {
     leftPanel_ =
         new wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "leftPanel");
-    leftSizer_ = new wxBoxSizer(wxVERTICAL);
-    auto* infonav = new wxBoxSizer(wxHORIZONTAL);
-    infonav->Add(BuildBrushSettings(leftPanel_), 1, wxEXPAND | wxRIGHT, 3);
+    auto* leftverticalsizer = new BoxSizer(leftPanel_, wxVERTICAL);
+    leftSizer_ = leftverticalsizer;
+    auto* infonavsizer = new BoxSizer(leftverticalsizer, wxHORIZONTAL);
+    infonavsizer->Add(BuildBrushSettings(infonavsizer), 1, wxEXPAND | wxRIGHT, 3);
     navigator_ = new Navigator(leftPanel_, wxID_ANY, wxSize(149, 100));
     navigator_->SetMinSize(wxSize(149, 100));
     navigator_->SetShowTransparency(false);
-    infonav->Add(navigator_, 0, wxTOP | wxALIGN_CENTER_VERTICAL, 5);
-    leftSizer_->Add(infonav, 0, wxEXPAND | wxLEFT, 5);
-    leftSizer_->Add(BuildFilterSettings(leftPanel_), 1, wxEXPAND | wxLEFT, 5);
-    leftPanel_->SetSizer(leftSizer_);
+    infonavsizer->Add(navigator_, 0, wxTOP | wxALIGN_CENTER_VERTICAL, 5);
+    leftverticalsizer->Add(infonavsizer, 0, wxEXPAND | wxLEFT, 5);
+    leftverticalsizer->Add(BuildFilterSettings(leftverticalsizer), 1, wxEXPAND | wxLEFT, 5);
+    // Every addition fitted the panel to all rows, the hidden tablet row included; its minimum is
+    // that of the rows shown.
+    leftPanel_->SetMinSize(leftverticalsizer->GetMinSize());
 }
 
-wxSizer* SolteraMainFrame::BuildBrushSettings(wxWindow* parent) {
-    brushBox_ = new wxStaticBoxSizer(wxVERTICAL, parent, T("Brush Settings"));
-    wxWindow* box = brushBox_->GetStaticBox();
-    auto* sizeRow = new wxBoxSizer(wxHORIZONTAL);
-    sizeRow->Add(new wxStaticText(box, wxID_ANY, T("Brush size:")), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
-    brushEntry_ = new BrushSizeTextCtrl(app_, box);
-    sizeRow->Add(brushEntry_, 0, wxALIGN_CENTER_VERTICAL);
-    brushBox_->Add(sizeRow, 0);
+wxSizer* SolteraMainFrame::BuildBrushSettings(wxSizer* parent) {
+    auto* box = new StaticBoxSizer(parent, wxVERTICAL, T("Brush Settings"));
+    brushBox_ = box;
+    wxWindow* inBox = box->GetStaticBox();
+    auto* brushsizeeditboxsizer = new BoxSizer(box, wxHORIZONTAL);
+    brushsizeeditboxsizer->Add(new wxStaticText(inBox, wxID_ANY, T("Brush size:")), 0,
+                               wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
+    brushEntry_ = new BrushSizeTextCtrl(app_, inBox);
+    brushsizeeditboxsizer->Add(brushEntry_, 0, wxALIGN_CENTER_VERTICAL);
+    box->Add(brushsizeeditboxsizer, 0);
 
-    brushSlider_ = new wxSlider(box, Id("brushsizeslider"), 120, 1, 400);
-    const int textHeight = box->GetTextExtent("XXXXXX").y;
+    brushSlider_ = new wxSlider(inBox, Id("brushsizeslider"), 120, 1, 400);
+    const int textHeight = GetTextExtent("XXXXXX").y;
     brushSlider_->SetMinSize(wxSize(-1, 2 * textHeight));
-    brushBox_->Add(brushSlider_, 0, wxEXPAND);
+    box->Add(brushSlider_, 0, wxEXPAND);
 
-    auto* toolRow = new wxBoxSizer(wxHORIZONTAL);
-    brushChooser_ = new BrushChooser(app_, box);
+    auto* toolRow = new BoxSizer(box, wxHORIZONTAL);
+    brushChooser_ = new BrushChooser(app_, inBox);
     toolRow->Add(brushChooser_, 0, wxRIGHT | wxALIGN_CENTER_VERTICAL, 10);
-    auto* radios = new wxPanel(box);
-    auto* radioSizer = new wxBoxSizer(wxVERTICAL);
+    auto* radios = new wxPanel(inBox);
+    auto* radioSizer = new BoxSizer(radios, wxVERTICAL);
     brushRadio_ = new wxRadioButton(radios, Id("selectbrush"), T("Brush"), wxDefaultPosition, wxDefaultSize,
                                     wxRB_GROUP);
     eraserRadio_ = new wxRadioButton(radios, Id("selecteraser"), T("Eraser"));
     brushRadio_->SetValue(true);
     radioSizer->Add(brushRadio_, 0, wxBOTTOM, 2);
     radioSizer->Add(eraserRadio_, 0);
-    radios->SetSizer(radioSizer);
     toolRow->Add(radios, 0, wxALIGN_CENTER_VERTICAL);
-    brushBox_->Add(toolRow, 0, wxALL, 5);
+    box->Add(toolRow, 0, wxALL, 5);
 
-    pressureRow_ = new wxBoxSizer(wxHORIZONTAL);
-    pressureLabel_ = new wxStaticText(box, wxID_ANY, T("Tablet pressure changes:"));
-    pressureChoice_ = new wxChoice(box, Id("pressurechoice"));
+    auto* tabletRow = new BoxSizer(box, wxHORIZONTAL);
+    pressureRow_ = tabletRow;
+    pressureLabel_ = new wxStaticText(inBox, wxID_ANY, T("Tablet pressure changes:"));
+    pressureChoice_ = new wxChoice(inBox, Id("pressurechoice"));
     for (const char* entry : {"Brush opacity and size", "Brush opacity", "Brush size", "Nothing"})
         pressureChoice_->Append(T(entry));
     pressureChoice_->SetSelection(0);
-    pressureRow_->Add(pressureLabel_, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
-    pressureRow_->Add(pressureChoice_, 1);
-    brushBox_->Add(pressureRow_, 0, wxALL | wxEXPAND, 2);
-    brushBox_->Show(pressureRow_, false);
-    return brushBox_;
+    tabletRow->Add(pressureLabel_, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
+    tabletRow->Add(pressureChoice_, 1);
+    box->Add(tabletRow, 0, wxALL | wxEXPAND, 2);
+    box->Show(tabletRow, false);
+    return box;
 }
 
-wxSizer* SolteraMainFrame::BuildFilterSettings(wxWindow* parent) {
-    filterBox_ = new wxStaticBoxSizer(wxVERTICAL, parent, T("Filter Settings"));
-    wxWindow* box = filterBox_->GetStaticBox();
+wxSizer* SolteraMainFrame::BuildFilterSettings(wxSizer* parent) {
+    auto* box = new StaticBoxSizer(parent, wxVERTICAL, T("Filter Settings"));
+    filterBox_ = box;
+    wxWindow* inBox = box->GetStaticBox();
 
-    noImageSizer_ = new wxBoxSizer(wxVERTICAL);
-    const char* noImage = "No Image Opened";
+    auto* noImage = new BoxSizer(box, wxVERTICAL);
+    noImageSizer_ = noImage;
+    const char* noImageText = "No Image Opened";
     const bool english = std::string(GetLanguageCode(LANGUAGE_CURRENT)).rfind("en", 0) == 0;
-    if (!english && Translate(noImage) == noImage) noImage = "No Image Loaded";
-    auto* noImageText = new wxStaticText(box, wxID_ANY, T(noImage));
+    if (!english && Translate(noImageText) == noImageText) noImageText = "No Image Loaded";
+    auto* notice = new wxStaticText(inBox, wxID_ANY, T(noImageText));
     wxFont big = GetFont();
     big.SetPointSize(big.GetPointSize() * 2);
-    noImageText->SetFont(big);
-    noImageSizer_->AddStretchSpacer(1);
-    noImageSizer_->Add(noImageText, 0, wxALIGN_CENTER_HORIZONTAL);
-    noImageSizer_->AddStretchSpacer(1);
-    filterBox_->Add(noImageSizer_, 1, wxEXPAND);
+    notice->SetFont(big);
+    noImage->AddSpace(0, 0, 1);
+    noImage->Add(notice, 0, wxALIGN_CENTER_HORIZONTAL);
+    noImage->AddSpace(0, 0, 1);
+    box->Add(noImage, 1, wxEXPAND);
 
-    filterRow_ = new wxBoxSizer(wxHORIZONTAL);
-    filterRow_->Add(new wxStaticText(box, wxID_ANY, T("Select filter:")), 0,
-                    wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
-    filterChoice_ = new wxChoice(box, Id("filterchoice"));
+    auto* row = new BoxSizer(box, wxHORIZONTAL);
+    filterRow_ = row;
+    row->Add(new wxStaticText(inBox, wxID_ANY, T("Select filter:")), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
+    filterChoice_ = new wxChoice(inBox, Id("filterchoice"));
     for (int i = 0; i < app_.GetFilterCount(); ++i) filterChoice_->Append(app_.GetFilterName(i));
     if (filterChoice_->GetCount() > 0) filterChoice_->SetSelection(0);
-    filterRow_->Add(filterChoice_, 1);
-    filterBox_->Add(filterRow_, 0, wxEXPAND | wxTOP | wxBOTTOM, 6);
-    filterBox_->Add(new wxStaticLine(box), 0, wxEXPAND | wxALL, 4);
+    row->Add(filterChoice_, 1);
+    box->Add(row, 0, wxEXPAND | wxTOP | wxBOTTOM, 6);
+    box->Add(new wxStaticLine(inBox), 0, wxEXPAND | wxALL, 4);
 
-    blendRow_ = new wxBoxSizer(wxHORIZONTAL);
-    blendRow_->Add(BuildBrushPanel(box), 0);
-    blendRow_->AddStretchSpacer(1);
-    blendRow_->Add(BuildButtonRow(box), 0, wxEXPAND);
-    filterBox_->Add(blendRow_, 0, wxEXPAND | wxALL, 5);
+    auto* blend = new BoxSizer(box, wxHORIZONTAL);
+    blendRow_ = blend;
+    blend->Add(BuildBrushPanel(blend, inBox), 0);
+    blend->AddSpace(0, 0, 1);
+    blend->Add(BuildButtonRow(blend, inBox), 0, wxEXPAND);
+    box->Add(blend, 0, wxEXPAND | wxALL, 5);
 
-    notebook_ = new wxNotebook(box, Id("filtersettingsnotebook"));
+    notebook_ = new wxNotebook(inBox, Id("filtersettingsnotebook"));
     presetsPage_ = new wxPanel(notebook_);
-    auto* presetsSizer = new wxBoxSizer(wxHORIZONTAL);
+    auto* presetsSizer = new BoxSizer(presetsPage_, wxHORIZONTAL);
     presets_ = new ImageChoice(*app_.Events(), presetsPage_, Id("presets"));
     presets_->SetColumns(3);
     presetsBar_ = new wxScrollBar(presetsPage_, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSB_VERTICAL);
     presets_->SetScrollBar(presetsBar_);
     presetsSizer->Add(presets_, 1, wxEXPAND | wxTOP, 2);
     presetsSizer->Add(presetsBar_, 0, wxEXPAND | wxLEFT, 5);
-    presetsPage_->SetSizer(presetsSizer);
     customPage_ = new wxPanel(notebook_);
     customPage_->SetSizer(new wxBoxSizer(wxVERTICAL));
     notebook_->AddPage(presetsPage_, T("Presets"), true);
     notebook_->AddPage(customPage_, T("Custom"));
-    filterBox_->Add(notebook_, 1, wxEXPAND);
-    return filterBox_;
+    box->Add(notebook_, 1, wxEXPAND);
+    return box;
 }
 
-wxSizer* SolteraMainFrame::BuildBrushPanel(wxWindow* parent) {
-    auto* grid = new wxGridBagSizer(0, 6);
-    auto addRow = [&](int row, const char* label, wxChoice* choice) {
-        grid->Add(new wxStaticText(parent, wxID_ANY, T(label)), wxGBPosition(row, 0), wxDefaultSpan,
+wxSizer* SolteraMainFrame::BuildBrushPanel(wxSizer* parent, wxWindow* window) {
+    auto* grid = new GridSizer(parent, "blendgrid");
+    grid->SetHGap(6);
+    int row = 0;
+    auto addRow = [&](const char* label, wxChoice* choice) {
+        grid->Add(new wxStaticText(window, wxID_ANY, T(label)), 0, row, 1, 1,
                   wxALIGN_CENTER_VERTICAL | wxTOP | wxBOTTOM, 3);
-        grid->Add(choice, wxGBPosition(row, 1), wxDefaultSpan, wxEXPAND | wxTOP | wxBOTTOM, 3);
+        grid->Add(choice, 1, row, 1, 1, wxEXPAND | wxTOP | wxBOTTOM, 3);
+        ++row;
     };
-    blendChoice_ = new wxChoice(parent, Id("blendmodechoice"));
+    blendChoice_ = new wxChoice(window, Id("blendmodechoice"));
     for (int i = 0; i < app_.GetBlendModeCount(); ++i) blendChoice_->Append(app_.GetBlendModeName(i));
     if (blendChoice_->GetCount() > 0) blendChoice_->SetSelection(0);
-    addRow(0, "Blend mode:", blendChoice_);
-    opacityChoice_ = new wxChoice(parent, Id("opacitychoice"));
+    addRow("Blend mode:", blendChoice_);
+    opacityChoice_ = new wxChoice(window, Id("opacitychoice"));
     for (int p = 100; p >= 10; p -= 10) opacityChoice_->Append(wxString::Format("%d%%", p));
     opacityChoice_->SetSelection(0);
-    addRow(1, "Opacity:", opacityChoice_);
-    sourceChoice_ = new wxChoice(parent, Id("filtersourcechoice"));
+    addRow("Opacity:", opacityChoice_);
+    sourceChoice_ = new wxChoice(window, Id("filtersourcechoice"));
     sourceChoice_->Append(T("Original Image"));
     sourceChoice_->Append(T("Current Image"));
     sourceChoice_->SetSelection(0);
-    addRow(2, "Filter source:", sourceChoice_);
+    addRow("Filter source:", sourceChoice_);
     grid->AddGrowableCol(1);
     return grid;
 }
 
-wxSizer* SolteraMainFrame::BuildButtonRow(wxWindow* parent) {
-    auto* column = new wxBoxSizer(wxVERTICAL);
-    auto* grid = new wxGridBagSizer(0, 0);
-    auto* fill = new wxButton(parent, Id("fillall"), T("Fill"));
+wxSizer* SolteraMainFrame::BuildButtonRow(wxSizer* parent, wxWindow* window) {
+    auto* column = new BoxSizer(parent, wxVERTICAL);
+    auto* grid = new GridSizer(column, "buttons");
+    auto* fill = new wxButton(window, Id("fillall"), T("Fill"));
     auto* original = new TempShowButton(
-        parent, wxID_ANY, T("View Original"), [this] { navigator_->SetDisplayMode(IMAGE_ORIGINAL); },
+        window, wxID_ANY, T("View Original"), [this] { navigator_->SetDisplayMode(IMAGE_ORIGINAL); },
         [this] { navigator_->SetDisplayMode(IMAGE_COMPOSITED); });
     auto* preview = new TempShowButton(
-        parent, wxID_ANY, T("Preview Filter"), [this] { Post("selectpreview", 0, true); },
+        window, wxID_ANY, T("Preview Filter"), [this] { Post("selectpreview", 0, true); },
         [this] { Post("selectpreview", 0, false); });
-    grid->Add(fill, wxGBPosition(0, 0), wxDefaultSpan, wxEXPAND | wxBOTTOM, 8);
-    grid->Add(original, wxGBPosition(1, 0), wxDefaultSpan, wxEXPAND | wxBOTTOM, 3);
-    grid->Add(preview, wxGBPosition(2, 0), wxDefaultSpan, wxEXPAND | wxTOP, 3);
-    column->AddStretchSpacer(1);
+    grid->Add(fill, 0, 0, 1, 1, wxEXPAND | wxBOTTOM, 8);
+    grid->Add(original, 0, 1, 1, 1, wxEXPAND | wxBOTTOM, 3);
+    grid->Add(preview, 0, 2, 1, 1, wxEXPAND | wxTOP, 3);
+    column->AddSpace(0, 0, 1);
     column->Add(grid, 0, wxALIGN_CENTER_HORIZONTAL);
-    column->AddStretchSpacer(1);
+    column->AddSpace(0, 0, 1);
     busy_ = {fill, original, preview};
     return column;
 }
@@ -437,15 +465,20 @@ bool SolteraMainFrame::IsCustomPageSelected() const {
     return !notebook_ || notebook_->GetSelection() == 1;
 }
 
-void SolteraMainFrame::BuildFilterSettingsPage(const void* parameterSet, unsigned generation,
-                                               const SettingsPageBuilder& build) {
-    if (parameterSet && parameterSet == builtSet_ && generation == builtGeneration_) return;
+void SolteraMainFrame::ClearBuiltPage() {
     if (settingsPanel_) {
-        customPage_->GetSizer()->Clear(false);
+        customPage_->GetSizer()->Detach(settingsPanel_);
         settingsPanel_->Destroy();
         settingsPanel_ = nullptr;
     }
     dialogInfo_.reset();
+}
+
+void SolteraMainFrame::BuildFilterSettingsPage(const void* parameterSet, unsigned generation,
+                                               const SettingsPageBuilder& build) {
+    if (parameterSet && parameterSet == builtSet_ && generation == builtGeneration_) return;
+    ClearBuiltPage();
+    settingsPage_->Show(nullptr, 0);
     builtSet_ = parameterSet;
     builtGeneration_ = generation;
     if (parameterSet) {
@@ -461,6 +494,24 @@ void SolteraMainFrame::BuildFilterSettingsPage(const void* parameterSet, unsigne
         customPage_->SetMinSize(customPage_->GetSizer()->GetMinSize());
     }
     RelayoutSidePanel();
+}
+
+void SolteraMainFrame::BuildFilterSettingsPage(FilterParams* set, unsigned long long generation) {
+    ClearBuiltPage();
+    // The same set and generation only show the stored values again.
+    const bool rebuilt = settingsPage_->Show(set, generation);
+    builtSet_ = set;
+    builtGeneration_ = generation;
+    if (rebuilt) RelayoutSidePanel();
+}
+
+wxWindow* SolteraMainFrame::GetSettingsPanel() const {
+    return settingsPanel_ ? settingsPanel_ : settingsPage_->GetPanel();
+}
+
+PhotoDialogInfo* SolteraMainFrame::GetPhotoDialogInfo() const {
+    if (dialogInfo_) return dialogInfo_.get();
+    return dynamic_cast<PhotoDialogInfo*>(settingsPage_->GetDialogInfo());
 }
 
 void SolteraMainFrame::UpdateNotebookMinSize() {

@@ -14,10 +14,13 @@
 #include <vector>
 
 class BrushChooser;
+class DialogGenerator;
+class FilterParams;
 class ImageChoice;
 class MainFrameApp;
 class MenuRegistry;
 class PhotoDialogInfo;
+class SettingsPage;
 class StatusBar;
 class omEditRange;
 class wxBoxSizer;
@@ -41,7 +44,10 @@ struct MainFrameOptions {
     bool lowScreen = false; // not used by the frame
     bool showTooltips = true;
     int width = 1100, height = 760;
-    int toolbarBitmapSize = 0; // 0: no toolbar
+    // The toolbar's picture size; 0 gives none. By default the size the View menu's "Toolbar" item
+    // reads from the settings.
+    static constexpr int kToolbarFromSettings = -1;
+    int toolbarBitmapSize = kToolbarFromSettings;
 };
 
 class SolteraMainFrame : public omImageFrame, public CanvasHost {
@@ -84,6 +90,9 @@ public:
     // a null set leaves the page empty.
     void BuildFilterSettingsPage(const void* parameterSet, unsigned generation,
                                  const SettingsPageBuilder& build);
+    // The same for the current filter's parameter set: its page is generated from the set's
+    // parameters, and every change made there reaches the set and restarts the preview.
+    void BuildFilterSettingsPage(FilterParams* set, unsigned long long generation);
     void UpdateNotebookMinSize();
     void ShowTabletControls(bool show);
     void EnableControls(bool enable);
@@ -108,20 +117,27 @@ public:
     wxRadioButton* GetEraserRadio() const { return eraserRadio_; }
     wxNotebook* GetSettingsNotebook() const { return notebook_; }
     wxPanel* GetCustomPage() const { return customPage_; }
-    wxWindow* GetSettingsPanel() const { return settingsPanel_; }
+    // The panel of the page built last, or null while the page is empty.
+    wxWindow* GetSettingsPanel() const;
+    SettingsPage* GetSettingsPage() const { return settingsPage_.get(); }
     ImageChoice* GetPresetList() const { return presets_; }
     StatusBar* GetStatus() const { return status_; }
     const std::vector<wxWindow*>& GetBusyList() const { return busy_; }
     wxTimer& GetQueueTimer() { return timer_; }
-    PhotoDialogInfo* GetPhotoDialogInfo() const { return dialogInfo_.get(); }
+    PhotoDialogInfo* GetPhotoDialogInfo() const;
+    // The picture size the frame was built with: the View menu's setting unless the options gave one.
+    int GetToolbarBitmapSize() const { return toolbarBitmapSize_; }
 
 private:
-    void BuildMenuBar(MenuRegistry& menus, bool showTooltips);
+    // Answers the toolbar's picture size the View menu's "Toolbar" item read from the settings.
+    int BuildMenuBar(MenuRegistry& menus, bool showTooltips);
+    void ClearBuiltPage();
     void BuildSidePanel(wxWindow* parent);
-    wxSizer* BuildBrushSettings(wxWindow* parent);
-    wxSizer* BuildFilterSettings(wxWindow* parent);
-    wxSizer* BuildBrushPanel(wxWindow* parent);
-    wxSizer* BuildButtonRow(wxWindow* parent);
+    wxSizer* BuildBrushSettings(wxSizer* parent);
+    wxSizer* BuildFilterSettings(wxSizer* parent);
+    // The controls are children of window; parent is the own sizer that takes the new one.
+    wxSizer* BuildBrushPanel(wxSizer* parent, wxWindow* window);
+    wxSizer* BuildButtonRow(wxSizer* parent, wxWindow* window);
     void BindCommands();
     void Post(const char* name, int data = 0, bool flag = false, int delay = -1);
     void UpdateBrushMargin();
@@ -155,6 +171,8 @@ private:
     ImageChoice* presets_ = nullptr;
     wxScrollBar* presetsBar_ = nullptr;
     std::unique_ptr<PhotoDialogInfo> dialogInfo_;
+    std::unique_ptr<DialogGenerator> generator_;
+    std::unique_ptr<SettingsPage> settingsPage_;
     wxBoxSizer* mainSizer_ = nullptr;
     wxBoxSizer* leftSizer_ = nullptr;
     wxStaticBoxSizer* brushBox_ = nullptr;
@@ -166,7 +184,8 @@ private:
     wxTimer timer_;
     int progressItem_ = -1;
     const void* builtSet_ = nullptr;
-    unsigned builtGeneration_ = 0;
+    unsigned long long builtGeneration_ = 0;
+    int toolbarBitmapSize_ = 0;
     std::vector<wxWindow*> busy_;
     bool controlsEnabled_ = true;
     bool constructing_ = true;

@@ -38,4 +38,7 @@ public:
     virtual void DisallowPainting() = 0;
     // Asks about unsaved changes; false when the user cancels.
     virtual bool QuerySaveChanges() = 0;
+    // A parameter name or item text of the settings page in the user's language; the application
+    // asks the engine, which knows the filters' texts. By default the local table answers.
+    virtual wxString TranslateParamText(const char* text);
 };

@@ -3,16 +3,17 @@
 // reruns it once.
 #pragma once
 
+#include "window/dialoginfo.h"
+
 class MainFrameApp;
 
-class PhotoDialogInfo {
+class PhotoDialogInfo : public DialogInfo {
 public:
     static constexpr int kRestartDelay = 200; // milliseconds
 
     explicit PhotoDialogInfo(MainFrameApp& app) : app_(app) {}
-    virtual ~PhotoDialogInfo() = default;
     // Called by a generated control after it stored a new value.
-    virtual void ParameterChanged(int index);
+    void ParameterChanged(int index) override;
 
 private:
     MainFrameApp& app_;
