@@ -1,6 +1,7 @@
 // The main window: its commands post the events the application handles, the busy state, the side
 // panel's setters, the brush chooser and the parameter-change receiver, and a screenshot.
 #include "canvasfixture.h"
+#include "mainframefixture.h"
 #include "recordingfrontend.h"
 #include "wholewindowgrab.h"
 #include "window/brushchooser.h"
@@ -29,132 +30,13 @@
 #include <string>
 #include <vector>
 
+using MainFrameTest = MainFrameFixture;
+
 namespace {
 
 int Id(const char* name) {
     return WindowIdRegistry::GetId(name);
 }
-
-// Three brushes: a disc of radius 10 in a 21 x 21 mask, a smaller disc, and a bar.
-class TestApp : public MainFrameApp {
-public:
-    TestApp() {
-        frontend.RegisterEventHandlers();
-        frontend.Queue().hold = 0;
-        const int sizes[3] = {21, 15, 11};
-        for (int b = 0; b < 3; ++b) {
-            const int n = sizes[b];
-            masks[b].assign(size_t(n * n), 0);
-            for (int y = 0; y < n; ++y)
-                for (int x = 0; x < n; ++x) {
-                    const double dx = x - n / 2, dy = y - n / 2;
-                    const bool inside = b == 2 ? std::abs(dy) < 2 : dx * dx + dy * dy <= (n / 2) * (n / 2);
-                    masks[b][size_t(y * n + x)] = inside ? 255 : 0;
-                }
-        }
-    }
-    FrontendAppEvents* Events() override { return &frontend; }
-    ImageProxy* Document() override { return document; }
-    wxString GetTitleWithBuild() override { return "Mirelle test"; }
-    int GetFilterCount() override { return 3; }
-    wxString GetFilterName(int i) override {
-        return std::vector<wxString>{"Original", "Sketch", "Oil"}[size_t(i)];
-    }
-    int GetBlendModeCount() override { return 2; }
-    wxString GetBlendModeName(int i) override { return i == 0 ? "Normal" : "Multiply"; }
-    bool HasMainFrame() override { return hasFrame; }
-    void SetBrushSize(int size) override { brushSizes.push_back(size); }
-    int GetBrushCount() override { return 3; }
-    void SetBrushType(int index) override { brush = index; }
-    const u8* GetBrushImage(int* w, int* h, int* stride) override {
-        const int n = int(std::sqrt(double(masks[brush].size())));
-        *w = *h = *stride = n;
-        return masks[brush].data();
-    }
-    void DisallowPainting() override { ++disallowed; }
-    bool QuerySaveChanges() override {
-        ++queries;
-        return saveAnswer;
-    }
-
-    CanvasFrontend frontend;
-    ImageProxy* document = nullptr;
-    bool hasFrame = false;
-    std::vector<int> brushSizes;
-    std::vector<u8> masks[3];
-    int brush = 0;
-    int disallowed = 0, queries = 0;
-    bool saveAnswer = true;
-};
-
-class MainFrameTest : public WindowTest {
-protected:
-    void SetUp() override {
-        WindowTest::SetUp();
-        // The menus the frame's commands need; the application gives the full ones.
-        menus.AddItem("file_menu", wxID_OPEN, "&Open...\tCtrl+O", "Opens an image");
-        menus.AddItem("file_menu", wxID_SAVE, "&Save...\tCtrl+S", "Saves the image");
-        menus.AddSeparator("file_menu");
-        menus.AddSeparator("file_menu");
-        menus.AddItem("file_menu", wxID_EXIT, "E&xit", "Quits");
-        menus.AddItem("edit_menu", Id("undo"), "&Undo", "Undo");
-        menus.AddItem("edit_menu", Id("redo"), "&Redo", "Redo");
-        menus.AddItem("edit_menu", Id("clearcanvas"), "&Clear", "Clear");
-        menus.AddItem("options_menu", Id("tablet_opacity"), "Pressure changes opacity", "Opacity",
-                      MenuItemDesc::Check);
-        menus.AddItem("view_menu", Id("hidesidebar"), "Hide side bar", "Hide");
-        menus.AddItem("help_menu", wxID_HELP, "&Help", "Help");
-        menus.AddItem("help_menu", wxID_ABOUT, "&About", "About");
-        MainFrameOptions options;
-        options.width = 1000;
-        options.height = 700;
-        options.toolbarBitmapSize = 32;
-        frame = new SolteraMainFrame(app, menus, options);
-        frame->Show();
-        Settle(150);
-        atStart = Posts();
-        posted.clear();
-    }
-    void TearDown() override {
-        app.saveAnswer = true;
-        if (frame) frame->Destroy();
-        Settle(30);
-        app.frontend.Queue().Clear(true);
-        WindowTest::TearDown();
-    }
-    void Choose(wxChoice* choice, int index) {
-        choice->SetSelection(index);
-        wxCommandEvent event(wxEVT_CHOICE, choice->GetId());
-        event.SetInt(index);
-        event.SetEventObject(choice);
-        choice->ProcessWindowEvent(event);
-    }
-    void Menu(int id) {
-        wxCommandEvent event(wxEVT_MENU, id);
-        frame->ProcessWindowEvent(event);
-    }
-    struct Post {
-        std::string name;
-        int data;
-        bool flag;
-        int delay;
-        bool operator==(const Post&) const = default;
-        friend void PrintTo(const Post& p, std::ostream* out) {
-            *out << p.name << "(" << p.data << ", " << p.flag << ", " << p.delay << ")";
-        }
-    };
-    // What was posted, without the view's own repaint requests.
-    std::vector<Post> Posts() const {
-        std::vector<Post> out;
-        for (const PostedEvent& e : posted)
-            if (e.name != "canvasdraw") out.push_back({e.name, e.data, e.flag, e.delay});
-        return out;
-    }
-    TestApp app;
-    MenuRegistry menus;
-    std::vector<Post> atStart;
-    SolteraMainFrame* frame = nullptr;
-};
 
 } // namespace
 
