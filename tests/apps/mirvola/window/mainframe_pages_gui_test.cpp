@@ -23,6 +23,9 @@
 #include <wx/notebook.h>
 #include <wx/toolbar.h>
 
+#include <X11/extensions/XTest.h>
+#include <gdk/gdkx.h>
+
 #include <algorithm>
 #include <memory>
 #include <optional>
@@ -151,6 +154,20 @@ TEST_F(MainFrameTest, TheCustomPageHoldsTheFiltersGeneratedPageAndAChangeRestart
                 {"restartcurpreset", 0, false, PhotoDialogInfo::kRestartDelay}};
     EXPECT_EQ(Posts(), expected);
     EXPECT_EQ(app.disallowed, disallowed + 1);
+
+    // A wheel step over the slider, as the X server sends it (button 4 up, 5 down).
+    const int beforeWheel = params->GetInt(index, 0);
+    const bool up = beforeWheel < slider->GetMax();
+    MoveMouse(slider, wxPoint(slider->GetClientSize().x / 2, slider->GetClientSize().y / 2));
+    posted.clear();
+    Display* display = gdk_x11_get_default_xdisplay();
+    XTestFakeButtonEvent(display, up ? 4 : 5, True, CurrentTime);
+    XTestFakeButtonEvent(display, up ? 4 : 5, False, CurrentTime);
+    XFlush(display);
+    Settle(60);
+    EXPECT_NE(params->GetInt(index, 0), beforeWheel);
+    EXPECT_EQ(params->GetInt(index, 0), slider->GetValue());
+    EXPECT_EQ(Posts(), expected);
 
     // Another item of the choice, as the user picks it.
     const int item = params->GetInt(choice->GetIndex(), 0) == 0 ? 1 : 0;
