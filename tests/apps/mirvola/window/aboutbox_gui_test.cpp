@@ -103,6 +103,10 @@ TEST_F(AboutBoxTest, ShowsThePageWithItsPictureAndALinkClickReachesTheBrowser) {
             wxPoint(link->GetAbsPos().x + link->GetWidth() / 2, link->GetAbsPos().y + link->GetHeight() / 2));
         Click(html, shown);
         Settle(100);
+        // The credits below the links are reached by scrolling.
+        html->Scroll(0, html->GetScrollRange(wxVERTICAL));
+        Settle(150);
+        SaveScreenshot(GrabWholeWindow(dialog), "about_box_credits");
         Key(WXK_ESCAPE);
     });
     ShowAbout(App(), nullptr, omApp::GetTitle(App()));
