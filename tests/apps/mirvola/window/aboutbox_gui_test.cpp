@@ -145,4 +145,26 @@ TEST_F(AboutBoxTest, OpensAgainWithoutAFileSystemErrorAndCloseEndsIt) {
     EXPECT_EQ(log->errors, 0) << log->last;
 }
 
+TEST_F(AboutBoxTest, ShowsInTheCurrentLanguage) {
+    SetLanguage(FindLanguage("de_DE", false));
+    std::string title, close, page;
+    ModalDriver driver([&](wxDialog* dialog) {
+        Settle(150);
+        title = dialog->GetTitle().utf8_string();
+        close = dialog->FindWindow(wxID_CANCEL)->GetLabel().utf8_string();
+        page = dynamic_cast<wxAboutDialog*>(dialog)->GetPage().utf8_string();
+        SaveScreenshot(GrabWholeWindow(dialog), "about_box_german");
+        Key(WXK_ESCAPE);
+    });
+    ShowAboutBox(nullptr, "Orlimo Mirelle", "2.0.8", 3);
+    ASSERT_TRUE(driver.Ran());
+    EXPECT_EQ(title, "\xC3\x9C"
+                     "ber Orlimo Mirelle 2.0.8");
+    EXPECT_EQ(close, "Schlie\xC3\x9F"
+                     "en");
+    // German translates the link texts, so they stay centred, and the links ask for German pages.
+    EXPECT_NE(page.find("<center><a href="), std::string::npos) << page;
+    EXPECT_NE(page.find("&%6Cang=de_DE\">"), std::string::npos) << page;
+}
+
 } // namespace
