@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 
@@ -26,6 +27,9 @@ bool SendAll(int connection, const std::string& data, const std::atomic<bool>& s
 } // namespace
 
 LocalHttpServer::LocalHttpServer() {
+    // The request must reach this server, not a proxy the machine may name for the world outside.
+    setenv("no_proxy", "127.0.0.1", 1);
+    setenv("NO_PROXY", "127.0.0.1", 1);
     listener_ = socket(AF_INET, SOCK_STREAM, 0);
     if (listener_ < 0) throw std::runtime_error("no socket");
     const int yes = 1;
