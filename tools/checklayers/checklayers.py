@@ -52,6 +52,7 @@ LAYERS = [
     ("tools/materialgen",            None,               ["tools/jpegtools"]),
     ("tools/framegen",               None,               ["tools/jpegtools"]),
     ("tools/uiartgen",               None,               []),
+    ("tools/aboutgen",               None,               []),
     ("tools/imagerecords",           None,               ["libs/imagecodec"]),
     ("tools/filterlook",             None,               ["libs/gfxlib"]),
     ("tools/enginectl",              None,               ["apps/mirvola/engine"]),
