@@ -5,4 +5,5 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 dir=$1
 shift
 cmake -S "$root" -B "$root/$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-cmake --build "$root/$dir" -j"$(nproc)"
+# JOBS caps the build jobs where the machine is shared; all cores otherwise.
+cmake --build "$root/$dir" -j"${JOBS:-$(nproc)}"

@@ -1,11 +1,8 @@
 #!/usr/bin/env bash
-# Builds everything and runs the program's main job.
+# Builds everything, then starts the program on the example image, or runs the headless job on it
+# where there is no display (scripts/start.sh).
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 bash "$root/scripts/deps.sh"
 bash "$root/scripts/build.sh" build
-# The engine's plain client on the example image: open, filter at full size, fill all, save.
-# FILTER names a filter (or its number) for the run; "Aquarel" unless given.
-out="$root/build/Coast-filtered.png"
-"$root/build/tools/enginectl/enginectl" "$root/resources/Examples/Coast.jpg" "$out" --filter "${FILTER:-Aquarel}"
-echo "The filtered example image is $out"
+exec bash "$root/scripts/start.sh"

@@ -1,5 +1,6 @@
 // Makes the interface pictures of the program: the six toolbar pictures at 64 pixels (the toolbar
-// scales them to its size), the 32-pixel frame icon and the two 16-pixel cursors, all PNG with alpha.
+// scales them to its size), the 32-pixel frame icon, the two 16-pixel cursors and the frame icon's
+// design at the other sizes a desktop asks for (installed as the program's icon), all PNG with alpha.
 //
 // Usage: uiartgen OUTPUT_DIR
 
@@ -22,11 +23,21 @@ template <Canvas (*Draw)(int), int Size> Canvas At() {
 }
 
 const Output kOutputs[] = {
-    {"Open.png", At<DrawOpen, 64>},           {"Save.png", At<DrawSave, 64>},
-    {"Undo.png", At<DrawUndo, 64>},           {"Redo.png", At<DrawRedo, 64>},
-    {"Help.png", At<DrawHelp, 64>},           {"About.png", At<DrawAbout, 64>},
-    {"FrameIcon.png", At<DrawFrameIcon, 32>}, {"BrushCursor.png", DrawBrushCursor},
+    {"Open.png", At<DrawOpen, 64>},
+    {"Save.png", At<DrawSave, 64>},
+    {"Undo.png", At<DrawUndo, 64>},
+    {"Redo.png", At<DrawRedo, 64>},
+    {"Help.png", At<DrawHelp, 64>},
+    {"About.png", At<DrawAbout, 64>},
+    {"FrameIcon.png", At<DrawFrameIcon, 32>},
+    {"BrushCursor.png", DrawBrushCursor},
     {"EraserCursor.png", DrawEraserCursor},
+    // Drawn at each size rather than scaled, so the small ones stay sharp; 32 is FrameIcon.png.
+    {"AppIcon16.png", At<DrawFrameIcon, 16>},
+    {"AppIcon48.png", At<DrawFrameIcon, 48>},
+    {"AppIcon64.png", At<DrawFrameIcon, 64>},
+    {"AppIcon128.png", At<DrawFrameIcon, 128>},
+    {"AppIcon256.png", At<DrawFrameIcon, 256>},
 };
 
 } // namespace
@@ -47,7 +58,7 @@ int main(int argc, char** argv) {
         int opaque = 0;
         for (int y = 0; y < canvas.Size(); ++y)
             for (int x = 0; x < canvas.Size(); ++x) opaque += canvas.Pixel(x, y)[3] == 255;
-        std::printf("%-18s %2d x %-2d %5d opaque pixels\n", output.file, canvas.Size(), canvas.Size(),
+        std::printf("%-18s %3d x %-3d %5d opaque pixels\n", output.file, canvas.Size(), canvas.Size(),
                     opaque);
     }
     return 0;
