@@ -1,0 +1,247 @@
+// The whole program, started as a person starts it: the real application object with a command line,
+// the real engine behind a connection that records every call. The toolkit starts once in a process,
+// so each test is run by a test entry of its own (see CMakeLists.txt).
+#include "../../../support/tempdir.h"
+#include "engine/functions/engine.h"
+#include "image/kelimage.h"
+#include "image/pixelformats.h"
+#include "imagecodec/codecregistry.h"
+#include "imagecodec/imageinfo.h"
+#include "imagecodec/imagesave.h"
+#include "rpc/rpcconnectiondirect.h"
+#include "rpc/rpcfunction.h"
+#include "shell/messagebox.h"
+#include "window/frontendapp.h"
+#include "window/imagecanvas.h"
+#include "window/mainframe.h"
+#include "window/scrolledcanvas.h"
+#include "windowharness.h"
+
+#include <gtest/gtest.h>
+#include <wx/init.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string>& Calls() {
+    static std::vector<std::string> calls;
+    return calls;
+}
+
+class SpyEngine : public Engine {
+public:
+    ~SpyEngine() override { Calls().push_back("(engine deleted)"); }
+};
+
+class SpyConnection : public RpcConnectionDirect {
+public:
+    using RpcConnectionDirect::RpcConnectionDirect;
+    int Call(RpcFunction* call) override {
+        Calls().push_back(call->GetName());
+        return RpcConnectionDirect::Call(call);
+    }
+};
+
+class SpyApp : public FrontendApp {
+protected:
+    std::unique_ptr<Engine> MakeEngine() override { return std::make_unique<SpyEngine>(); }
+    std::unique_ptr<RpcConnectionDirect> MakeConnection(Engine& engine) override {
+        return std::make_unique<SpyConnection>(engine.GetConnection());
+    }
+};
+
+int CountOf(const std::string& name) {
+    return int(std::count(Calls().begin(), Calls().end(), name));
+}
+
+int IndexOf(const std::string& name, int from = 0) {
+    for (size_t i = size_t(from); i < Calls().size(); ++i)
+        if (Calls()[i] == name) return int(i);
+    return -1;
+}
+
+// The program as its entry starts it, with these arguments after the program name.
+class ProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetMessageBoxHook([this](const wxString& message, const wxString&, long) {
+            boxes.push_back(std::string(message.utf8_str()));
+            return wxNO;
+        });
+    }
+    void TearDown() override {
+        if (started) {
+            if (!app->IsExited()) app->OnExit();
+            wxEntryCleanup();
+        }
+        SetMessageBoxHook(nullptr);
+    }
+    void Start(const std::vector<std::string>& arguments) {
+        Calls().clear();
+        app = new SpyApp;
+        wxApp::SetInstance(app);
+        args.assign(1, L"mirelle");
+        for (const std::string& a : arguments) args.push_back(std::wstring(wxString::FromUTF8(a).wc_str()));
+        for (std::wstring& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        int argc = int(args.size());
+        ASSERT_TRUE(wxEntryStart(argc, argv.data())) << "no display?";
+        started = true;
+        ASSERT_TRUE(app->CallOnInit());
+    }
+    // Runs the toolkit until the condition holds, at most a few seconds.
+    template <class Condition> bool RunUntil(Condition done, int milliseconds = 8000) {
+        for (int waited = 0; waited < milliseconds; waited += 50) {
+            if (done()) return true;
+            WindowTest::Settle(50);
+        }
+        return done();
+    }
+    bool DocumentShown() {
+        // Open, filtered once, and painting allowed again: the first run is over.
+        return app->Document() && app->GetCurrentFilter() == 0 && app->IsPaintingAllowed() &&
+               CountOf("selectfilter") > 0;
+    }
+
+    SpyApp* app = nullptr;
+    bool started = false;
+    std::vector<std::wstring> args;
+    std::vector<wxChar*> argv;
+    std::vector<std::string> boxes;
+};
+
+// 240 x 180 in four colours, one a quarter.
+const wxColour kQuarters[4] = {{220, 40, 40}, {40, 200, 60}, {40, 60, 220}, {230, 220, 40}};
+
+void WriteQuarters(const std::string& path) {
+    KelImage image(240, 180, PF_RGB32);
+    for (int q = 0; q < 4; ++q) {
+        const wxColour& c = kQuarters[q];
+        image.FillRect((q % 2) * 120, (q / 2) * 90, 120, 90,
+                       0xFF000000u | u32(c.Red()) << 16 | u32(c.Green()) << 8 | c.Blue(), 0);
+    }
+    ASSERT_TRUE(SaveKelImage(FindCodecByExtension("png"), image, ImageInfo{}, path.c_str(), nullptr));
+}
+
+bool Near(const wxColour& a, const wxColour& b) {
+    return std::abs(a.Red() - b.Red()) <= 8 && std::abs(a.Green() - b.Green()) <= 8 &&
+           std::abs(a.Blue() - b.Blue()) <= 8;
+}
+
+TEST_F(ProgramTest, OpensTheFileNamedOnTheCommandLineShowsItAndShutsDownInOrder) {
+    TempDir folder;
+    const std::string picture = folder.Path("quarters.png");
+    RegisterAllCodecs();
+    WriteQuarters(picture);
+    DeleteAllCodecs();
+
+    ASSERT_NO_FATAL_FAILURE(Start({picture}));
+    ASSERT_TRUE(RunUntil([&] { return DocumentShown(); }));
+    SolteraMainFrame* frame = app->GetMainFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(app->GetStartFile(), wxString::FromUTF8(picture));
+    EXPECT_EQ(app->Document()->GetName(), picture);
+    EXPECT_TRUE(boxes.empty());
+    // Start-up order as the engine saw it: the language first, the brush size before the document.
+    ASSERT_FALSE(Calls().empty());
+    EXPECT_EQ(Calls().front(), "translationsetlanguage");
+    ASSERT_GE(IndexOf("setbrushsize"), 0);
+    EXPECT_LT(IndexOf("setbrushsize"), IndexOf("opendocument"));
+    EXPECT_EQ(Engine::Instance->brushSize, 121);
+
+    // The picture at 100 %, centred on the canvas.
+    ImageCanvas* canvas = frame->GetCanvasArea()->GetCanvas();
+    WindowTest::Settle(300);
+    const wxImage shot = WindowTest::Grab(canvas);
+    WindowTest::SaveScreenshot(WindowTest::Grab(frame), "mirelle_started");
+    const int cx = shot.GetWidth() / 2, cy = shot.GetHeight() / 2;
+    ASSERT_GT(cx, 150);
+    ASSERT_GT(cy, 120);
+    const wxPoint offsets[4] = {{-60, -45}, {60, -45}, {-60, 45}, {60, 45}};
+    for (int q = 0; q < 4; ++q) {
+        const wxColour seen = WindowTest::PixelAt(shot, cx + offsets[q].x, cy + offsets[q].y);
+        EXPECT_TRUE(Near(seen, kQuarters[q])) << "quarter " << q << ": " << seen.GetAsString().utf8_str();
+    }
+    // Outside the picture none of its colours.
+    const wxColour outside = WindowTest::PixelAt(shot, cx - 140, cy - 100);
+    for (const wxColour& c : kQuarters) EXPECT_FALSE(Near(outside, c));
+
+    // Quitting as a person does: the window closes, later posts are dropped and nothing runs.
+    frame->Close();
+    ASSERT_TRUE(RunUntil([&] { return app->GetMainFrame() == nullptr; }));
+    WindowTest::Settle(100);
+    const size_t before = Calls().size();
+    app->PostEvent("filterchoice", 3);
+    app->PostEvent("openwithname", 0, false, new StringData(picture));
+    EXPECT_EQ(app->Queue().Count(), 0);
+    WindowTest::Settle(150);
+    EXPECT_EQ(Calls().size(), before);
+
+    app->OnExit();
+    const int closed = IndexOf("closedocument", int(before));
+    const int deleted = IndexOf("(engine deleted)", int(before));
+    ASSERT_GE(closed, 0);
+    ASSERT_GE(deleted, 0);
+    EXPECT_LT(closed, deleted);
+    EXPECT_EQ(deleted, int(Calls().size()) - 1) << "a call after the engine went";
+    EXPECT_EQ(Engine::Instance, nullptr);
+}
+
+TEST_F(ProgramTest, WithoutAFileOpensTheExampleAndTakesTheFolderBrushes) {
+    TempDir resources;
+    std::filesystem::create_directories(resources.Path("Examples"));
+    std::filesystem::create_directories(resources.Path("brushes"));
+    std::filesystem::copy_file(MIRELLE_SOURCE_RESOURCES "/Examples/Coast.jpg",
+                               resources.Path("Examples/Coast.jpg"));
+    RegisterAllCodecs();
+    WriteQuarters(resources.Path("brushes/one.png"));
+    WriteQuarters(resources.Path("brushes/two.png"));
+    DeleteAllCodecs();
+    setenv("MIRELLE_RESOURCES", resources.Root().c_str(), 1);
+
+    ASSERT_NO_FATAL_FAILURE(Start({}));
+    ASSERT_TRUE(RunUntil([&] { return DocumentShown(); }));
+    EXPECT_EQ(app->Document()->GetName(), resources.Path("Examples/Coast.jpg"));
+    EXPECT_EQ(app->GetBrushCount(), 7);
+    EXPECT_EQ(CountOf("addbrush"), 2);
+    ASSERT_EQ(app->GetExamples().size(), 1u);
+    EXPECT_TRUE(boxes.empty());
+    unsetenv("MIRELLE_RESOURCES");
+}
+
+TEST_F(ProgramTest, AMissingFileOpensNothingAndSaysNothing) {
+    TempDir folder;
+    ASSERT_NO_FATAL_FAILURE(Start({folder.Path("absent.jpg")}));
+    WindowTest::Settle(800);
+    ASSERT_NE(app->GetMainFrame(), nullptr);
+    EXPECT_EQ(app->Document(), nullptr);
+    EXPECT_EQ(CountOf("opendocument"), 0);
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST(ProgramUsageTest, DashHPrintsTheUsageAndEndsWell) {
+    FILE* out = popen(MIRELLE_PROGRAM " -h 2>&1", "r");
+    ASSERT_NE(out, nullptr);
+    std::string text;
+    char buffer[512];
+    while (size_t n = fread(buffer, 1, sizeof buffer, out)) text.append(buffer, n);
+    const int status = pclose(out);
+    EXPECT_EQ(status, 0) << text;
+    EXPECT_NE(text.find("Display usage info"), std::string::npos) << text;
+    EXPECT_NE(text.find("File to open"), std::string::npos) << text;
+    EXPECT_NE(text.find("-h, --help"), std::string::npos) << text;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    wxSetAssertHandler(FailOnWxAssert);
+    return RUN_ALL_TESTS();
+}
