@@ -6,6 +6,7 @@
 #include "image/kelimage.h"
 #include "rpc/rpcfunction.h"
 #include "window/imagecanvas.h"
+#include "window/imagechoice.h"
 #include "window/mainframe.h"
 #include "window/navigator.h"
 #include "window/scrolledcanvas.h"
@@ -190,6 +191,7 @@ void FrontendApp::BuildPresetThumbnails() {
             UnlockImage(IMAGE_SCALED_FILTERED);
         }
         frame_->SetProgressItem(-1);
+        if (i < frame_->GetPresetList()->GetCount()) frame_->GetPresetList()->SetProgress(i, -1);
         frame_->RefreshPresetList(true);
     }
     blend.SetInt("blendmode", blendRow_);

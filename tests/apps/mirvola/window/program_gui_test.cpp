@@ -120,13 +120,13 @@ protected:
 const wxColour kQuarters[4] = {{220, 40, 40}, {40, 200, 60}, {40, 60, 220}, {230, 220, 40}};
 
 void WriteQuarters(const std::string& path) {
-    KelImage image(240, 180, PF_RGB32);
+    wxImage image(240, 180);
     for (int q = 0; q < 4; ++q) {
         const wxColour& c = kQuarters[q];
-        image.FillRect((q % 2) * 120, (q / 2) * 90, 120, 90,
-                       0xFF000000u | u32(c.Red()) << 16 | u32(c.Green()) << 8 | c.Blue(), 0);
+        image.SetRGB(wxRect((q % 2) * 120, (q / 2) * 90, 120, 90), c.Red(), c.Green(), c.Blue());
     }
-    ASSERT_TRUE(SaveKelImage(FindCodecByExtension("png"), image, ImageInfo{}, path.c_str(), nullptr));
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
+    ASSERT_TRUE(image.SaveFile(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG));
 }
 
 bool Near(const wxColour& a, const wxColour& b) {
@@ -137,9 +137,7 @@ bool Near(const wxColour& a, const wxColour& b) {
 TEST_F(ProgramTest, OpensTheFileNamedOnTheCommandLineShowsItAndShutsDownInOrder) {
     TempDir folder;
     const std::string picture = folder.Path("quarters.png");
-    RegisterAllCodecs();
     WriteQuarters(picture);
-    DeleteAllCodecs();
 
     ASSERT_NO_FATAL_FAILURE(Start({picture}));
     ASSERT_TRUE(RunUntil([&] { return DocumentShown(); }));
@@ -155,22 +153,41 @@ TEST_F(ProgramTest, OpensTheFileNamedOnTheCommandLineShowsItAndShutsDownInOrder)
     EXPECT_LT(IndexOf("setbrushsize"), IndexOf("opendocument"));
     EXPECT_EQ(Engine::Instance->brushSize, 121);
 
-    // The picture at 100 %, centred on the canvas.
+    // The picture at 100 %, centred on the canvas: nothing painted in yet, so the result is white
+    // where the picture lies and the background shows around it; the original shows the picture.
     ImageCanvas* canvas = frame->GetCanvasArea()->GetCanvas();
     WindowTest::Settle(300);
-    const wxImage shot = WindowTest::Grab(canvas);
-    WindowTest::SaveScreenshot(WindowTest::Grab(frame), "mirelle_started");
-    const int cx = shot.GetWidth() / 2, cy = shot.GetHeight() / 2;
+    const wxImage blank = WindowTest::Grab(canvas);
+    const int cx = blank.GetWidth() / 2, cy = blank.GetHeight() / 2;
     ASSERT_GT(cx, 150);
     ASSERT_GT(cy, 120);
-    const wxPoint offsets[4] = {{-60, -45}, {60, -45}, {-60, 45}, {60, 45}};
-    for (int q = 0; q < 4; ++q) {
-        const wxColour seen = WindowTest::PixelAt(shot, cx + offsets[q].x, cy + offsets[q].y);
-        EXPECT_TRUE(Near(seen, kQuarters[q])) << "quarter " << q << ": " << seen.GetAsString().utf8_str();
+    const wxPoint inside[4] = {{-60, -45}, {60, -45}, {-60, 45}, {60, 45}};
+    const wxPoint outside[2] = {{-140, -100}, {135, 96}};
+    auto expectPicture = [&](const wxImage& shot, const char* what) {
+        SCOPED_TRACE(what);
+        for (int q = 0; q < 4; ++q) {
+            const wxColour seen = WindowTest::PixelAt(shot, cx + inside[q].x, cy + inside[q].y);
+            EXPECT_TRUE(Near(seen, kQuarters[q])) << "quarter " << q << ": " << seen.GetAsString().utf8_str();
+        }
+    };
+    for (const wxPoint& p : inside)
+        EXPECT_TRUE(Near(WindowTest::PixelAt(blank, cx + p.x, cy + p.y), *wxWHITE));
+    for (const wxPoint& p : outside) {
+        const wxColour seen = WindowTest::PixelAt(blank, cx + p.x, cy + p.y);
+        EXPECT_FALSE(Near(seen, *wxWHITE));
+        for (const wxColour& c : kQuarters) EXPECT_FALSE(Near(seen, c));
     }
-    // Outside the picture none of its colours.
-    const wxColour outside = WindowTest::PixelAt(shot, cx - 140, cy - 100);
-    for (const wxColour& c : kQuarters) EXPECT_FALSE(Near(outside, c));
+    frame->SetViewMode(true);
+    WindowTest::Settle(200);
+    expectPicture(WindowTest::Grab(canvas), "original");
+    frame->SetViewMode(false);
+    // Filling it all paints the whole filtered picture in ("Original" filters nothing).
+    app->PostEvent("fillall");
+    WindowTest::Settle(300);
+    const wxImage filled = WindowTest::Grab(canvas);
+    WindowTest::SaveScreenshot(WindowTest::Grab(frame), "mirelle_started");
+    expectPicture(filled, "filled");
+    EXPECT_EQ(CountOf("fillall"), 1);
 
     // Quitting as a person does: the window closes, later posts are dropped and nothing runs.
     frame->Close();
@@ -199,15 +216,15 @@ TEST_F(ProgramTest, WithoutAFileOpensTheExampleAndTakesTheFolderBrushes) {
     std::filesystem::create_directories(resources.Path("brushes"));
     std::filesystem::copy_file(MIRELLE_SOURCE_RESOURCES "/Examples/Coast.jpg",
                                resources.Path("Examples/Coast.jpg"));
-    RegisterAllCodecs();
     WriteQuarters(resources.Path("brushes/one.png"));
     WriteQuarters(resources.Path("brushes/two.png"));
-    DeleteAllCodecs();
     setenv("MIRELLE_RESOURCES", resources.Root().c_str(), 1);
 
     ASSERT_NO_FATAL_FAILURE(Start({}));
     ASSERT_TRUE(RunUntil([&] { return DocumentShown(); }));
     EXPECT_EQ(app->Document()->GetName(), resources.Path("Examples/Coast.jpg"));
+    WindowTest::Settle(300);
+    WindowTest::SaveScreenshot(WindowTest::Grab(app->GetMainFrame()), "mirelle_example");
     EXPECT_EQ(app->GetBrushCount(), 7);
     EXPECT_EQ(CountOf("addbrush"), 2);
     ASSERT_EQ(app->GetExamples().size(), 1u);
