@@ -5,6 +5,7 @@
 #include "engine/functions/engine.h"
 #include "image/kelimage.h"
 #include "image/kelrle.h"
+#include "image/messages.h"
 #include "image/pixelformats.h"
 #include "imagecodec/imageload.h"
 #include "rpc/rpcargs.h"
@@ -81,6 +82,11 @@ const char* const kCancellingEvents[] = {"filterchoice", "saveas",       "preset
 // The toolkit's events while a filter runs; the queue's busy flag keeps handlers from running.
 void YieldToToolkit() {
     if (wxTheApp) wxTheApp->Yield(true);
+}
+
+// The user's messages in a box of their own.
+void ShowMessageInBox(const char* text) {
+    ShowMessageBox(wxString::FromUTF8(text), "Message", wxOK);
 }
 
 RpcArgs* CallbackSetUndoRedoStatus(const RpcArgs& args) {
@@ -228,6 +234,7 @@ bool FrontendApp::InitApplication() {
     if (!wxApp::OnInit()) return false;
     for (auto& view : views_) view.reset();
     lockCounts_.fill(0);
+    SetMessageSink(ShowMessageInBox);
     wxSocketBase::Initialize();
     RegisterEventHandlers();
     wxSystemOptions::SetOption("msw.remap", 0);
@@ -361,6 +368,7 @@ int FrontendApp::OnExit() {
         for (auto& call : calls_) call.reset();
     }
     for (auto& view : views_) view.reset();
+    SetMessageSink(nullptr);
     return wxApp::OnExit();
 }
 
@@ -437,7 +445,7 @@ void FrontendApp::OnSetUndoRedoStatus(bool canUndo, bool canRedo) {
 
 void FrontendApp::OnLog(const char* text) {
     // A finished message, never a format.
-    ShowMessageBox(wxString::FromUTF8(text ? text : ""), GetTitleWithBuild(), wxOK | wxICON_INFORMATION);
+    ShowMessage("%s", text ? text : "");
 }
 
 void FrontendApp::OnProgress(double fraction) {

@@ -219,6 +219,8 @@ private:
     void MakeCalls();
     void LoadBrushes();
     wxString Tr(const char* text) const;
+    // What a cancelled run leaves to do when no newer filter command will.
+    void AfterCancelledRun();
     void ShowFilteringStatus();
     void ClearFilteringStatus();
     void SetPaintingAllowed(bool allowed);

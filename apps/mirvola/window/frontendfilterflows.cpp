@@ -155,7 +155,28 @@ void FrontendApp::RunFilter(int preset, bool force) {
         ClearFilteringStatus();
         AllowPainting();
         PostEvent("filteringdone", filterNr_, false, nullptr, 100);
+    } else {
+        AfterCancelledRun();
     }
+}
+
+void FrontendApp::AfterCancelledRun() {
+    // A newer filter command finishes the job itself, and quitting needs no window.
+    bool rerun = false, cancelButton = false;
+    for (int i = 0; i < Queue().Count(); ++i) {
+        const std::string name = WindowIdRegistry::GetName(Queue().At(i).id);
+        rerun |= name == "filterchoice" || name == "presets" || name == "restartcurpreset" || name == "quitapp";
+        cancelButton |= name == "filtercancel";
+    }
+    if (rerun) return;
+    if (cancelButton) {
+        // Stopped on purpose: the window goes back to work on what the run left.
+        ClearFilteringStatus();
+        AllowPainting();
+        return;
+    }
+    // Saving or a file dialog stopped it; once that is done (or cancelled) the preview is finished.
+    PostEvent("restartcurpreset");
 }
 
 void FrontendApp::BuildPresetThumbnails() {

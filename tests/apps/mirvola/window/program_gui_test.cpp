@@ -72,7 +72,7 @@ protected:
     void SetUp() override {
         SetMessageBoxHook([this](const wxString& message, const wxString&, long) {
             boxes.push_back(std::string(message.utf8_str()));
-            return wxNO;
+            return answer;
         });
     }
     void TearDown() override {
@@ -114,6 +114,8 @@ protected:
     std::vector<std::wstring> args;
     std::vector<wxChar*> argv;
     std::vector<std::string> boxes;
+    int answer = wxNO;
+    bool Shown(const std::string& text) const { return std::find(boxes.begin(), boxes.end(), text) != boxes.end(); }
 };
 
 // 240 x 180 in four colours, one a quarter.
@@ -189,9 +191,39 @@ TEST_F(ProgramTest, OpensTheFileNamedOnTheCommandLineShowsItAndShutsDownInOrder)
     expectPicture(filled, "filled");
     EXPECT_EQ(CountOf("fillall"), 1);
 
-    // Quitting as a person does: the window closes, later posts are dropped and nothing runs.
+    // Failed opens name the file and keep the document.
+    const std::string absent = folder.Path("absent.png"), broken = folder.Path("broken.png");
+    std::FILE* junk = std::fopen(broken.c_str(), "wb");
+    ASSERT_NE(junk, nullptr);
+    std::fputs("no picture in here", junk);
+    std::fclose(junk);
+    for (const std::string& path : {absent, broken}) app->OpenFile(wxString::FromUTF8(path), false);
+    WindowTest::Settle(300);
+    EXPECT_TRUE(Shown("Could not find file '" + absent + "'."));
+    EXPECT_TRUE(Shown("Could not open file '" + broken + "'."));
+    EXPECT_EQ(CountOf("opendocument"), 2) << "the missing file reached the engine";
+    EXPECT_EQ(app->Document()->GetName(), picture);
+    EXPECT_EQ(app->GetCurrentFilter(), 0);
+    expectPicture(WindowTest::Grab(canvas), "after the failed opens");
+
+    // The engine's messages are shown as they are, never as a format.
+    boxes.clear();
+    Engine::Instance->Log("50% %s done");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "50% %s done");
+
+    // Quitting as a person does, with the picture changed: Cancel keeps the window, No quits without
+    // saving; later posts are dropped and nothing runs.
+    boxes.clear();
+    answer = wxCANCEL;
+    frame->Close();
+    WindowTest::Settle(200);
+    ASSERT_EQ(app->GetMainFrame(), frame);
+    EXPECT_EQ(boxes, std::vector<std::string>{"Do you want to save the changes?"});
+    answer = wxNO;
     frame->Close();
     ASSERT_TRUE(RunUntil([&] { return app->GetMainFrame() == nullptr; }));
+    EXPECT_EQ(CountOf("savedocument"), 0);
     WindowTest::Settle(100);
     const size_t before = Calls().size();
     app->PostEvent("filterchoice", 3);
