@@ -15,6 +15,7 @@
 #include "window/imagecanvas.h"
 #include "window/mainframe.h"
 #include "window/scrolledcanvas.h"
+#include "window/strokedata.h"
 #include "windowharness.h"
 
 #include <gtest/gtest.h>
@@ -183,6 +184,34 @@ TEST_F(ProgramTest, OpensTheFileNamedOnTheCommandLineShowsItAndShutsDownInOrder)
     WindowTest::Settle(200);
     expectPicture(WindowTest::Grab(canvas), "original");
     frame->SetViewMode(false);
+    // A brush line across the top quarters paints them in under the line only; undo and redo take it
+    // back and bring it again.
+    app->PostEvent("brushsize", 24);
+    app->PostEvent("stroke", 0, false, new StrokeData(20, 45, 220, 45, false, true, 255, 255));
+    WindowTest::Settle(300);
+    auto painted = [&](const wxImage& shot, int q) {
+        const wxColour seen = WindowTest::PixelAt(shot, cx + inside[q].x, cy + inside[q].y);
+        return !Near(seen, *wxWHITE) && Near(seen, kQuarters[q]);
+    };
+    auto white = [&](const wxImage& shot, int q) {
+        return Near(WindowTest::PixelAt(shot, cx + inside[q].x, cy + inside[q].y), *wxWHITE);
+    };
+    const wxImage stroked = WindowTest::Grab(canvas);
+    WindowTest::SaveScreenshot(WindowTest::Grab(frame), "mirelle_painted");
+    EXPECT_TRUE(painted(stroked, 0) && painted(stroked, 1));
+    EXPECT_TRUE(white(stroked, 2) && white(stroked, 3));
+    // Well above the line, inside the picture, nothing changed either.
+    EXPECT_TRUE(Near(WindowTest::PixelAt(stroked, cx, cy - 85), *wxWHITE));
+    app->PostEvent("undo");
+    WindowTest::Settle(300);
+    const wxImage undone = WindowTest::Grab(canvas);
+    EXPECT_TRUE(white(undone, 0) && white(undone, 1));
+    app->PostEvent("redo");
+    WindowTest::Settle(300);
+    const wxImage redone = WindowTest::Grab(canvas);
+    EXPECT_TRUE(painted(redone, 0) && painted(redone, 1));
+    EXPECT_TRUE(white(redone, 2) && white(redone, 3));
+
     // Filling it all paints the whole filtered picture in ("Original" filters nothing).
     app->PostEvent("fillall");
     WindowTest::Settle(300);
