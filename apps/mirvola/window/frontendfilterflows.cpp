@@ -165,7 +165,8 @@ void FrontendApp::AfterCancelledRun() {
     bool rerun = false, cancelButton = false;
     for (int i = 0; i < Queue().Count(); ++i) {
         const std::string name = WindowIdRegistry::GetName(Queue().At(i).id);
-        rerun |= name == "filterchoice" || name == "presets" || name == "restartcurpreset" || name == "quitapp";
+        rerun |=
+            name == "filterchoice" || name == "presets" || name == "restartcurpreset" || name == "quitapp";
         cancelButton |= name == "filtercancel";
     }
     if (rerun) return;

@@ -116,7 +116,9 @@ protected:
     std::vector<wxChar*> argv;
     std::vector<std::string> boxes;
     int answer = wxNO;
-    bool Shown(const std::string& text) const { return std::find(boxes.begin(), boxes.end(), text) != boxes.end(); }
+    bool Shown(const std::string& text) const {
+        return std::find(boxes.begin(), boxes.end(), text) != boxes.end();
+    }
 };
 
 // 240 x 180 in four colours, one a quarter.
