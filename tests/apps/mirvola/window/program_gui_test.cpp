@@ -11,6 +11,8 @@
 #include "rpc/rpcconnectiondirect.h"
 #include "rpc/rpcfunction.h"
 #include "shell/messagebox.h"
+#include "shell/saveoptions.h"
+#include "window/dialogs.h"
 #include "window/frontendapp.h"
 #include "window/imagecanvas.h"
 #include "window/mainframe.h"
@@ -19,6 +21,7 @@
 #include "windowharness.h"
 
 #include <gtest/gtest.h>
+#include <wx/filedlg.h>
 #include <wx/init.h>
 
 #include <algorithm>
@@ -271,6 +274,102 @@ TEST_F(ProgramTest, OpensTheFileNamedOnTheCommandLineShowsItAndShutsDownInOrder)
     EXPECT_LT(closed, deleted);
     EXPECT_EQ(deleted, int(Calls().size()) - 1) << "a call after the engine went";
     EXPECT_EQ(Engine::Instance, nullptr);
+}
+
+wxImage ReadBack(const std::string& path) {
+    wxImage image;
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_JPEG)) wxImage::AddHandler(new wxJPEGHandler);
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
+    image.LoadFile(wxString::FromUTF8(path));
+    return image;
+}
+
+TEST_F(ProgramTest, TheSaveQuestionAndSavingAsPngAndJpeg) {
+    TempDir folder;
+    const std::string first = folder.Path("first.png"), second = folder.Path("second.png");
+    WriteQuarters(first);
+    WriteQuarters(second);
+    ASSERT_NO_FATAL_FAILURE(Start({first}));
+    ASSERT_TRUE(RunUntil([&] { return DocumentShown(); }));
+    // The options dialog stays away without Shift.
+    SaveOptionsHidden = 1;
+
+    struct Answer {
+        bool save;
+        std::string path;
+        std::string format; // the chosen entry's extension, for saving
+    };
+    std::vector<Answer> answers;
+    std::vector<bool> asked; // true for a save dialog
+    SetFileDialogHook([&](const FileDialogRequest& request) -> std::optional<wxString> {
+        const bool save = (request.style & wxFD_SAVE) != 0;
+        asked.push_back(save);
+        if (answers.empty() || answers.front().save != save) return std::nullopt;
+        const Answer a = answers.front();
+        answers.erase(answers.begin());
+        if (save && request.chosenFilterIndex)
+            *request.chosenFilterIndex = GetSaveFormatIndex(a.format.c_str());
+        return wxString::FromUTF8(a.path);
+    });
+    auto changePicture = [&] {
+        app->PostEvent("fillall");
+        WindowTest::Settle(100);
+        boxes.clear();
+        asked.clear();
+    };
+
+    // Cancel in the question: no dialog, nothing opened.
+    changePicture();
+    answer = wxCANCEL;
+    app->PostEvent("openwithoutname");
+    WindowTest::Settle(200);
+    EXPECT_EQ(boxes, std::vector<std::string>{"Do you want to save the changes?"});
+    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(app->Document()->GetName(), first);
+
+    // No: opens without saving.
+    answer = wxNO;
+    answers = {{false, second, ""}};
+    app->PostEvent("openwithoutname");
+    ASSERT_TRUE(RunUntil([&] { return app->Document()->GetName() == second && DocumentShown(); }));
+    EXPECT_EQ(asked, std::vector<bool>{false});
+    EXPECT_EQ(CountOf("savedocument"), 0);
+
+    // Yes: saves first (as PNG), then opens.
+    changePicture();
+    answer = wxYES;
+    const std::string png = folder.Path("saved.png");
+    answers = {{true, png, "png"}, {false, first, ""}};
+    app->PostEvent("openwithoutname");
+    ASSERT_TRUE(RunUntil([&] { return app->Document()->GetName() == first && DocumentShown(); }));
+    EXPECT_EQ(asked, (std::vector<bool>{true, false}));
+    EXPECT_EQ(CountOf("savedocument"), 1);
+    // Filled in, the saved picture is the picture itself.
+    const wxImage savedPng = ReadBack(png);
+    ASSERT_TRUE(savedPng.IsOk());
+    EXPECT_EQ(savedPng.GetSize(), wxSize(240, 180));
+    for (int q = 0; q < 4; ++q)
+        EXPECT_TRUE(Near(WindowTest::PixelAt(savedPng, 60 + 120 * (q % 2), 45 + 90 * (q / 2)), kQuarters[q]));
+
+    // Yes, but the save dialog is cancelled: nothing is opened.
+    changePicture();
+    answers = {};
+    app->PostEvent("openwithoutname");
+    WindowTest::Settle(300);
+    EXPECT_EQ(asked, std::vector<bool>{true});
+    EXPECT_EQ(app->Document()->GetName(), first);
+
+    // Saving as JPEG: the file is a JPEG of the picture, and the document takes its name.
+    const std::string jpeg = folder.Path("saved.jpg");
+    answers = {{true, jpeg, "jpg"}};
+    app->PostEvent("saveas");
+    WindowTest::Settle(300);
+    const wxImage savedJpeg = ReadBack(jpeg);
+    ASSERT_TRUE(savedJpeg.IsOk());
+    EXPECT_EQ(savedJpeg.GetSize(), wxSize(240, 180));
+    EXPECT_TRUE(Near(WindowTest::PixelAt(savedJpeg, 60, 45), kQuarters[0]));
+    EXPECT_EQ(app->Document()->GetName(), jpeg);
+    SetFileDialogHook(nullptr);
 }
 
 TEST_F(ProgramTest, WithoutAFileOpensTheExampleAndTakesTheFolderBrushes) {
