@@ -219,6 +219,8 @@ private:
     void MakeCalls();
     void LoadBrushes();
     wxString Tr(const char* text) const;
+    // "selectfilter", with the close rule around it; answers whether the run was cancelled.
+    bool CallSelectFilter();
     // What a cancelled run leaves to do when no newer filter command will.
     void AfterCancelledRun();
     void ShowFilteringStatus();
@@ -255,6 +257,10 @@ private:
     bool mustCancelNever_ = false;
     bool paintingAllowed_ = true;
     std::int64_t lastProgress_ = 0;
+    // A close that arrived while a filter ran (its yield lets the window's events through) is
+    // handled once the run is over, so the save question never runs inside a run.
+    int runDepth_ = 0;
+    bool closeAfterRun_ = false;
 
     // Document flows: the tablet switches and the brush last sent, with its cached outline.
     bool tabletRadius_ = true;

@@ -135,6 +135,11 @@ void FrontendApp::SetBlendMode(int row, bool byUser) {
 }
 
 bool FrontendApp::QuerySaveChanges() {
+    if (runDepth_ > 0) {
+        // Only a close can ask while a filter runs: it is refused now and made again afterwards.
+        closeAfterRun_ = true;
+        return false;
+    }
     RpcFunction& needSave = Call(EngineCall::NeedSave);
     needSave.Call();
     if (!needSave.GetReturnBool()) return true;

@@ -147,8 +147,7 @@ void FrontendApp::RunFilter(int preset, bool force) {
     select.SetBool("full", true);
     select.SetBool("workonresult", frame_ && frame_->GetFilterSource() == 1);
     select.SetString("paramvalues", ValuesText(params_, values));
-    select.Call();
-    const bool cancelled = select.GetReturnBool();
+    const bool cancelled = CallSelectFilter();
     if (!cancelled) {
         RedrawCanvas();
         if (frame_) frame_->RefreshPresetList(false);
@@ -158,6 +157,20 @@ void FrontendApp::RunFilter(int preset, bool force) {
     } else {
         AfterCancelledRun();
     }
+}
+
+bool FrontendApp::CallSelectFilter() {
+    RpcFunction& select = Call(EngineCall::SelectFilter);
+    ++runDepth_;
+    select.Call();
+    --runDepth_;
+    if (runDepth_ == 0 && closeAfterRun_) {
+        closeAfterRun_ = false;
+        CallAfter([this] {
+            if (frame_) frame_->Close();
+        });
+    }
+    return select.GetReturnBool();
 }
 
 void FrontendApp::AfterCancelledRun() {
@@ -206,7 +219,7 @@ void FrontendApp::BuildPresetThumbnails() {
         select.SetBool("full", false);
         select.SetBool("workonresult", frame_->GetFilterSource() == 1);
         select.SetString("paramvalues", values.Text());
-        select.Call();
+        CallSelectFilter();
         // The engine may have made new scaled images at that size: look again.
         if (KelImage* thumb = LockImage(IMAGE_SCALED_FILTERED, size.x, size.y)) {
             frame_->SetPresetThumbnail(i, *thumb);

@@ -28,6 +28,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,12 @@ namespace {
 std::vector<std::string>& Calls() {
     static std::vector<std::string> calls;
     return calls;
+}
+
+// Runs once, as the next "selectfilter" begins: what the window does while a filter runs.
+std::function<void()>& DuringNextRun() {
+    static std::function<void()> action;
+    return action;
 }
 
 class SpyEngine : public Engine {
@@ -48,7 +55,15 @@ public:
     using RpcConnectionDirect::RpcConnectionDirect;
     int Call(RpcFunction* call) override {
         Calls().push_back(call->GetName());
-        return RpcConnectionDirect::Call(call);
+        const bool run = std::string(call->GetName()) == "selectfilter";
+        if (run && DuringNextRun()) {
+            const auto action = std::move(DuringNextRun());
+            DuringNextRun() = nullptr;
+            action();
+        }
+        const int index = RpcConnectionDirect::Call(call);
+        if (run) Calls().push_back("(run over)");
+        return index;
     }
 };
 
@@ -369,6 +384,18 @@ TEST_F(ProgramTest, TheSaveQuestionAndSavingAsPngAndJpeg) {
     EXPECT_EQ(savedJpeg.GetSize(), wxSize(240, 180));
     EXPECT_TRUE(Near(WindowTest::PixelAt(savedJpeg, 60, 45), kQuarters[0]));
     EXPECT_EQ(app->Document()->GetName(), jpeg);
+
+    // A close while a filter runs is answered after the run: the question never runs inside it.
+    changePicture();
+    answer = wxNO;
+    const int mark = int(Calls().size());
+    DuringNextRun() = [&] { app->GetMainFrame()->Close(); };
+    app->PostEvent("restartcurpreset");
+    ASSERT_TRUE(RunUntil([&] { return app->GetMainFrame() == nullptr; }));
+    const int run = IndexOf("(run over)", mark), question = IndexOf("needsave", mark);
+    ASSERT_GE(run, 0);
+    EXPECT_GT(question, run);
+    EXPECT_EQ(boxes, std::vector<std::string>{"Do you want to save the changes?"});
     SetFileDialogHook(nullptr);
 }
 
