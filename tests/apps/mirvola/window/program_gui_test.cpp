@@ -232,6 +232,13 @@ TEST_F(ProgramTest, OpensTheFileNamedOnTheCommandLineShowsItAndShutsDownInOrder)
     EXPECT_TRUE(painted(redone, 0) && painted(redone, 1));
     EXPECT_TRUE(white(redone, 2) && white(redone, 3));
 
+    // Choosing the preset already shown runs nothing and leaves painting on.
+    const int runs = CountOf("selectfilter");
+    app->PostEvent("presets", 0);
+    WindowTest::Settle(200);
+    EXPECT_EQ(CountOf("selectfilter"), runs);
+    EXPECT_TRUE(app->IsPaintingAllowed());
+
     // Filling it all paints the whole filtered picture in ("Original" filters nothing).
     app->PostEvent("fillall");
     WindowTest::Settle(300);
