@@ -56,7 +56,7 @@ void FrontendApp::ClearFilteringStatus() {
     if (!frame_) return;
     frame_->SetStatusText(wxString());
     frame_->ShowProgressGauge(false);
-    if (ImageCanvas* canvas = CanvasOf(frame_)) canvas->ClearHintText();
+    if (ImageCanvas* canvas = CanvasOf(frame_)) canvas->SetHintText(wxString(), false);
 }
 
 void FrontendApp::RedrawCanvas() {

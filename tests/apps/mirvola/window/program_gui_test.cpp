@@ -412,6 +412,9 @@ TEST_F(ProgramTest, WithoutAFileOpensTheExampleAndTakesTheFolderBrushes) {
     std::filesystem::create_directories(resources.Path("brushes"));
     std::filesystem::copy_file(MIRELLE_SOURCE_RESOURCES "/Examples/Coast.jpg",
                                resources.Path("Examples/Coast.jpg"));
+    // An example named after a filter opens with that filter.
+    std::filesystem::copy_file(MIRELLE_SOURCE_RESOURCES "/Examples/Coast.jpg",
+                               resources.Path("Examples/Watercolor.jpg"));
     WriteQuarters(resources.Path("brushes/one.png"));
     WriteQuarters(resources.Path("brushes/two.png"));
     setenv("MIRELLE_RESOURCES", resources.Root().c_str(), 1);
@@ -423,8 +426,29 @@ TEST_F(ProgramTest, WithoutAFileOpensTheExampleAndTakesTheFolderBrushes) {
     WindowTest::SaveScreenshot(WindowTest::Grab(app->GetMainFrame()), "mirelle_example");
     EXPECT_EQ(app->GetBrushCount(), 7);
     EXPECT_EQ(CountOf("addbrush"), 2);
-    ASSERT_EQ(app->GetExamples().size(), 1u);
+    ASSERT_EQ(app->GetExamples().size(), 2u);
     EXPECT_TRUE(boxes.empty());
+
+    int watercolor = -1;
+    RpcFunction info("getfilterinfo", app->GetConnection());
+    for (int nr = 0; nr < app->GetFilterCount() && watercolor < 0; ++nr) {
+        info.SetInt("nr", nr);
+        info.Call();
+        if (std::string(info.GetResultString("englishname")) == "Watercolor") watercolor = nr;
+    }
+    ASSERT_GT(watercolor, 0) << "no Watercolor filter";
+    app->PostEvent("examples", 1);
+    ASSERT_TRUE(
+        RunUntil([&] { return app->GetCurrentFilter() == watercolor && app->IsPaintingAllowed(); }, 30000));
+    EXPECT_EQ(app->Document()->GetName(), resources.Path("Examples/Watercolor.jpg"));
+    // The run is over: no "please wait" is left on the canvas.
+    EXPECT_FALSE(app->GetMainFrame()->GetCanvasArea()->GetCanvas()->HintShown());
+    // An index beyond the list does nothing.
+    const int opens = CountOf("opendocument");
+    app->PostEvent("examples", 2);
+    WindowTest::Settle(200);
+    EXPECT_EQ(CountOf("opendocument"), opens);
+    WindowTest::SaveScreenshot(WindowTest::Grab(app->GetMainFrame()), "mirelle_watercolor_example");
     unsetenv("MIRELLE_RESOURCES");
 }
 
