@@ -406,6 +406,50 @@ TEST_F(ProgramTest, TheSaveQuestionAndSavingAsPngAndJpeg) {
     SetFileDialogHook(nullptr);
 }
 
+TEST_F(ProgramTest, ImageViewsCountTheirLocksAndOutliveNewThumbnails) {
+    TempDir folder;
+    const std::string picture = folder.Path("quarters.png");
+    WriteQuarters(picture);
+    ASSERT_NO_FATAL_FAILURE(Start({picture}));
+    ASSERT_TRUE(RunUntil([&] { return DocumentShown(); }));
+    RpcConnectionDirect* front = app->GetConnection();
+
+    // Two locks of one image lock its segment once; it stays locked until the last unlock.
+    KelImage* first = app->LockImage(IMAGE_COMPOSITED, 0, 0);
+    KelImage* again = app->LockImage(IMAGE_COMPOSITED, 0, 0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first, again);
+    EXPECT_EQ(first->width, 240u);
+    EXPECT_EQ(first->height, 180u);
+    EXPECT_EQ(app->GetImageLockCount(IMAGE_COMPOSITED), 2);
+    EXPECT_TRUE(front->IsDataSegmentLocked("composited"));
+    app->UnlockImage(IMAGE_COMPOSITED);
+    EXPECT_TRUE(front->IsDataSegmentLocked("composited"));
+    app->UnlockImage(IMAGE_COMPOSITED);
+    EXPECT_FALSE(front->IsDataSegmentLocked("composited"));
+    EXPECT_EQ(app->GetImageLockCount(IMAGE_COMPOSITED), 0);
+
+    // A preview held at one size while another size is asked for: the engine makes new previews and
+    // says so first; the held view is let go, and its late unlock does no harm.
+    KelImage* held = app->LockImage(IMAGE_SCALED_FILTERED, 100, 80);
+    ASSERT_NE(held, nullptr);
+    ASSERT_EQ(app->GetImageLockCount(IMAGE_SCALED_FILTERED), 1);
+    KelImage* other = app->LockImage(IMAGE_SCALED, 60, 40);
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(other->width, 53u); // 240 x 180 fitted into 60 x 40
+    EXPECT_EQ(other->height, 40u);
+    EXPECT_EQ(app->GetImageLockCount(IMAGE_SCALED_FILTERED), 0);
+    EXPECT_FALSE(front->IsDataSegmentMapped("scaled_filtered"));
+    app->UnlockImage(IMAGE_SCALED_FILTERED);
+    app->UnlockImage(IMAGE_SCALED);
+    KelImage* fresh = app->LockImage(IMAGE_SCALED_FILTERED, 60, 40);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(fresh->width, 53u);
+    EXPECT_TRUE(front->IsDataSegmentLocked("scaled_filtered"));
+    app->UnlockImage(IMAGE_SCALED_FILTERED);
+    EXPECT_FALSE(front->IsDataSegmentLocked("scaled_filtered"));
+}
+
 TEST_F(ProgramTest, WithoutAFileOpensTheExampleAndTakesTheFolderBrushes) {
     TempDir resources;
     std::filesystem::create_directories(resources.Path("Examples"));
