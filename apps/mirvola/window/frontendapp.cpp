@@ -170,6 +170,13 @@ bool MustCancelRun(const FAEQueue& queue, bool never) {
     return false;
 }
 
+bool ProgressThrottle::Pass(std::int64_t now) {
+    if (any_ && now - last_ <= kInterval) return false;
+    any_ = true;
+    last_ = now;
+    return true;
+}
+
 FrontendApp::FrontendApp() {
     DisplayPixelFormat = PF_BGR24;
 }
@@ -449,10 +456,7 @@ void FrontendApp::OnLog(const char* text) {
 }
 
 void FrontendApp::OnProgress(double fraction) {
-    const std::int64_t now = SteadyMilliseconds();
-    if (now - lastProgress_ <= 100) return;
-    lastProgress_ = now;
-    if (frame_) frame_->SetProgress(fraction);
+    if (progress_.Pass(SteadyMilliseconds()) && frame_) frame_->SetProgress(fraction);
 }
 
 bool FrontendApp::MustCancel() {

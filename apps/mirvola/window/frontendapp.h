@@ -86,6 +86,17 @@ int LoadBrushesFromFolder(const wxString& folder, RpcConnectionBase& front, RpcF
 // "never" is set, else when a command that replaces the run is queued.
 bool MustCancelRun(const FAEQueue& queue, bool never);
 
+// Lets a progress report through only when more than 100 ms passed since the last one let through.
+class ProgressThrottle {
+public:
+    static constexpr std::int64_t kInterval = 100; // milliseconds
+    bool Pass(std::int64_t now);
+
+private:
+    std::int64_t last_ = 0;
+    bool any_ = false;
+};
+
 class FrontendApp : public nyImageApp, public FrontendAppEvents, public MainFrameApp, public DocumentImages {
 public:
     static constexpr int kImageCount = 6;
@@ -256,7 +267,7 @@ private:
     bool hintShown_ = false;
     bool mustCancelNever_ = false;
     bool paintingAllowed_ = true;
-    std::int64_t lastProgress_ = 0;
+    ProgressThrottle progress_;
     // A close that arrived while a filter ran (its yield lets the window's events through) is
     // handled once the run is over, so the save question never runs inside a run.
     int runDepth_ = 0;

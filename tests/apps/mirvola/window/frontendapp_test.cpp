@@ -143,4 +143,18 @@ TEST(MustCancelTest, OnlyCommandsThatReplaceTheRunStopIt) {
     EXPECT_TRUE(MustCancelRun(queue, true));
 }
 
+TEST(ProgressThrottleTest, ReportsThirtyMillisecondsApartPassAtMostEveryHundred) {
+    ProgressThrottle throttle;
+    std::vector<int> passed;
+    for (int t = 0; t <= 400; t += 30)
+        if (throttle.Pass(1000000 + t)) passed.push_back(t);
+    // 100 ms exactly is not enough: 0, then 120 (90 is too soon), 240, 360.
+    EXPECT_EQ(passed, (std::vector<int>{0, 120, 240, 360}));
+    // The first report passes whatever the clock says.
+    ProgressThrottle fresh;
+    EXPECT_TRUE(fresh.Pass(0));
+    EXPECT_FALSE(fresh.Pass(100));
+    EXPECT_TRUE(fresh.Pass(101));
+}
+
 } // namespace
