@@ -8,6 +8,7 @@
 #include "imagecodec/codecregistry.h"
 #include "imagecodec/imageinfo.h"
 #include "imagecodec/imagesave.h"
+#include "rpc/rpcargs.h"
 #include "rpc/rpcconnectiondirect.h"
 #include "rpc/rpcfunction.h"
 #include "shell/messagebox.h"
@@ -39,6 +40,12 @@ std::vector<std::string>& Calls() {
     return calls;
 }
 
+// What the last "stroke" asked for: radius1, radius2, opacity1, opacity2.
+std::vector<int>& LastStroke() {
+    static std::vector<int> values;
+    return values;
+}
+
 // Runs once, as the next "selectfilter" begins: what the window does while a filter runs.
 std::function<void()>& DuringNextRun() {
     static std::function<void()> action;
@@ -56,6 +63,11 @@ public:
     int Call(RpcFunction* call) override {
         Calls().push_back(call->GetName());
         const bool run = std::string(call->GetName()) == "selectfilter";
+        if (std::string(call->GetName()) == "stroke") {
+            const RpcArgs& a = call->GetArguments();
+            LastStroke() = {a.GetInt("radius1"), a.GetInt("radius2"), a.GetInt("opacity1"),
+                            a.GetInt("opacity2")};
+        }
         if (run && DuringNextRun()) {
             const auto action = std::move(DuringNextRun());
             DuringNextRun() = nullptr;
@@ -231,6 +243,28 @@ TEST_F(ProgramTest, OpensTheFileNamedOnTheCommandLineShowsItAndShutsDownInOrder)
     const wxImage redone = WindowTest::Grab(canvas);
     EXPECT_TRUE(painted(redone, 0) && painted(redone, 1));
     EXPECT_TRUE(white(redone, 2) && white(redone, 3));
+
+    // The pen pressure drives radius and opacity only while the tablet options say so.
+    struct PressureCase {
+        bool radius, opacity;
+        std::vector<int> sent;
+    };
+    const PressureCase pressureCases[] = {{true, true, {100, 140, 100, 140}},
+                                          {false, true, {255, 255, 100, 140}},
+                                          {true, false, {100, 140, 255, 255}},
+                                          {false, false, {255, 255, 255, 255}}};
+    for (const PressureCase& c : pressureCases) {
+        app->PostEvent("tablet_radius", 0, c.radius);
+        app->PostEvent("tablet_opacity", 0, c.opacity);
+        app->PostEvent("stroke", 0, false, new StrokeData(30, 150, 40, 160, true, true, 100, 140));
+        WindowTest::Settle(60);
+        EXPECT_EQ(LastStroke(), c.sent) << "radius " << c.radius << ", opacity " << c.opacity;
+    }
+    app->PostEvent("undo");
+    app->PostEvent("undo");
+    app->PostEvent("undo");
+    app->PostEvent("undo");
+    WindowTest::Settle(100);
 
     // Choosing the preset already shown runs nothing and leaves painting on.
     const int runs = CountOf("selectfilter");
