@@ -201,7 +201,8 @@ void FrontendApp::BuildPresetThumbnails() {
     const bool gaugeShown = frame_->IsProgressGaugeShown();
     frame_->ShowProgressGauge(false);
     const wxSize size = frame_->GetThumbnailSize();
-    LockImage(IMAGE_SCALED_FILTERED, size.x, size.y);
+    // The view at the thumbnail size makes the engine's preview images that size.
+    KelImage* view = LockImage(IMAGE_SCALED_FILTERED, size.x, size.y);
     RpcFunction& query = Call(EngineCall::QueryFilter);
     RpcFunction& blend = Call(EngineCall::SetBlendMode);
     RpcFunction& select = Call(EngineCall::SelectFilter);
@@ -220,11 +221,10 @@ void FrontendApp::BuildPresetThumbnails() {
         select.SetBool("workonresult", frame_->GetFilterSource() == 1);
         select.SetString("paramvalues", values.Text());
         CallSelectFilter();
-        // The engine may have made new scaled images at that size: look again.
-        if (KelImage* thumb = LockImage(IMAGE_SCALED_FILTERED, size.x, size.y)) {
-            frame_->SetPresetThumbnail(i, *thumb);
-            UnlockImage(IMAGE_SCALED_FILTERED);
-        }
+        // Previews the engine replaced meanwhile took the view with them: take the new ones.
+        if (GetImageLockCount(IMAGE_SCALED_FILTERED) == 0)
+            view = LockImage(IMAGE_SCALED_FILTERED, size.x, size.y);
+        if (view) frame_->SetPresetThumbnail(i, *view);
         frame_->SetProgressItem(-1);
         if (i < frame_->GetPresetList()->GetCount()) frame_->GetPresetList()->SetProgress(i, -1);
         frame_->RefreshPresetList(true);

@@ -507,13 +507,16 @@ TEST_F(ProgramTest, WithoutAFileOpensTheExampleAndTakesTheFolderBrushes) {
     ASSERT_EQ(app->GetExamples().size(), 2u);
     EXPECT_TRUE(boxes.empty());
 
-    int watercolor = -1;
     RpcFunction info("getfilterinfo", app->GetConnection());
-    for (int nr = 0; nr < app->GetFilterCount() && watercolor < 0; ++nr) {
-        info.SetInt("nr", nr);
-        info.Call();
-        if (std::string(info.GetResultString("englishname")) == "Watercolor") watercolor = nr;
-    }
+    auto filterNamed = [&](const char* name) {
+        for (int nr = 0; nr < app->GetFilterCount(); ++nr) {
+            info.SetInt("nr", nr);
+            info.Call();
+            if (std::string(info.GetResultString("englishname")) == name) return nr;
+        }
+        return -1;
+    };
+    const int watercolor = filterNamed("Watercolor");
     ASSERT_GT(watercolor, 0) << "no Watercolor filter";
     app->PostEvent("examples", 1);
     ASSERT_TRUE(
@@ -527,6 +530,33 @@ TEST_F(ProgramTest, WithoutAFileOpensTheExampleAndTakesTheFolderBrushes) {
     WindowTest::Settle(200);
     EXPECT_EQ(CountOf("opendocument"), opens);
     WindowTest::SaveScreenshot(WindowTest::Grab(app->GetMainFrame()), "mirelle_watercolor_example");
+
+    // Choosing the current filter again runs nothing.
+    int mark = int(Calls().size());
+    app->PostEvent("filterchoice", watercolor);
+    WindowTest::Settle(200);
+    EXPECT_EQ(int(Calls().size()), mark);
+
+    // Another filter on the "Presets" page: its parameters and presets, then the first preset's
+    // blend mode, one small run per preset for the thumbnails, then the full run.
+    const int sketch = filterNamed("Sketch");
+    ASSERT_GT(sketch, 0) << "no Sketch filter";
+    info.SetInt("nr", sketch);
+    info.Call();
+    const int presets = info.GetResultInt("presets");
+    ASSERT_GT(presets, 0);
+    mark = int(Calls().size());
+    app->PostEvent("filterchoice", sketch);
+    ASSERT_TRUE(
+        RunUntil([&] { return app->GetCurrentFilter() == sketch && app->IsPaintingAllowed(); }, 30000));
+    std::vector<std::string> expected = {"queryfilter", "getfilterinfo", "consolidate",
+                                         "queryfilter", "setblendmode",  "getimageinfo"};
+    for (int i = 0; i < presets; ++i)
+        expected.insert(expected.end(), {"queryfilter", "setblendmode", "selectfilter", "(run over)"});
+    expected.insert(expected.end(), {"setblendmode", "queryfilter", "selectfilter", "(run over)"});
+    ASSERT_GE(int(Calls().size()) - mark, int(expected.size()));
+    EXPECT_EQ(std::vector<std::string>(Calls().begin() + mark, Calls().begin() + mark + int(expected.size())),
+              expected);
     unsetenv("MIRELLE_RESOURCES");
 }
 
