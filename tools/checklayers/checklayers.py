@@ -43,6 +43,8 @@ LAYERS = [
     ("libs/ext/tablet",              "tablet/",          ["libs/image"]),
     # The only layer that sees the GUI toolkit.
     ("apps/mirvola/window",          "window/",          ["apps/mirvola/shell", "libs/ext/tablet"]),
+    # The program itself: its entry beside the folders it is built from.
+    ("apps/mirvola",                 None,               ["apps/mirvola/window"]),
     # Tools, benchmarks and fuzz targets sit on the layer they drive.
     ("tools",                        None,               ["libs/image"]),
     ("tools/blobpack",               None,               ["libs/image"]),
