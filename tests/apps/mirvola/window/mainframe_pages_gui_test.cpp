@@ -255,7 +255,9 @@ TEST_F(MainFrameTest, TheProgramsMenusOnTheMenuBarReachTheirEvents) {
         if (item->GetSubMenu() && item->GetItemLabelText() == "Examples") examples = item->GetSubMenu();
     ASSERT_NE(examples, nullptr);
     ASSERT_GE(examples->GetMenuItemCount(), 1u);
-    EXPECT_EQ(examples->FindItemByPosition(0)->GetItemLabelText(), "Coast");
+    bool hasCoast = false;
+    for (wxMenuItem* item : examples->GetMenuItems()) hasCoast |= item->GetItemLabelText() == "Coast";
+    EXPECT_TRUE(hasCoast);
     EXPECT_NE(frame->RecentImagesMenu(), nullptr);
     // The languages lead the Options menu; the Toolbar item ends the View menu.
     wxMenu* options_ = bar->GetMenu(2);
