@@ -188,8 +188,8 @@ void SolteraMainFrame::BuildSidePanel(wxWindow* parent) {
     navigator_->SetMinSize(wxSize(149, 100));
     navigator_->SetShowTransparency(false);
     infonavsizer->Add(navigator_, 0, wxTOP | wxALIGN_CENTER_VERTICAL, 5);
-    leftverticalsizer->Add(infonavsizer, 0, wxEXPAND | wxLEFT, 5);
-    leftverticalsizer->Add(BuildFilterSettings(leftverticalsizer), 1, wxEXPAND | wxLEFT, 5);
+    leftverticalsizer->Add(infonavsizer, 0, wxEXPAND | wxLEFT | wxRIGHT, 5);
+    leftverticalsizer->Add(BuildFilterSettings(leftverticalsizer), 1, wxEXPAND | wxLEFT | wxRIGHT, 5);
     // Every addition fitted the panel to all rows, the hidden tablet row included; its minimum is
     // that of the rows shown.
     leftPanel_->SetMinSize(leftverticalsizer->GetMinSize());
@@ -204,12 +204,12 @@ wxSizer* SolteraMainFrame::BuildBrushSettings(wxSizer* parent) {
                                wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
     brushEntry_ = new BrushSizeTextCtrl(app_, inBox);
     brushsizeeditboxsizer->Add(brushEntry_, 0, wxALIGN_CENTER_VERTICAL);
-    box->Add(brushsizeeditboxsizer, 0);
+    box->Add(brushsizeeditboxsizer, 0, wxLEFT | wxRIGHT, 4);
 
     brushSlider_ = new wxSlider(inBox, Id("brushsizeslider"), 120, 1, 400);
     const int textHeight = GetTextExtent("XXXXXX").y;
     brushSlider_->SetMinSize(wxSize(-1, 2 * textHeight));
-    box->Add(brushSlider_, 0, wxEXPAND);
+    box->Add(brushSlider_, 0, wxEXPAND | wxLEFT | wxRIGHT, 4);
 
     auto* toolRow = new BoxSizer(box, wxHORIZONTAL);
     brushChooser_ = new BrushChooser(app_, inBox);
@@ -265,7 +265,7 @@ wxSizer* SolteraMainFrame::BuildFilterSettings(wxSizer* parent) {
     for (int i = 0; i < app_.GetFilterCount(); ++i) filterChoice_->Append(app_.GetFilterName(i));
     if (filterChoice_->GetCount() > 0) filterChoice_->SetSelection(0);
     row->Add(filterChoice_, 1);
-    box->Add(row, 0, wxEXPAND | wxTOP | wxBOTTOM, 6);
+    box->Add(row, 0, wxEXPAND | wxALL, 5);
     box->Add(new wxStaticLine(inBox), 0, wxEXPAND | wxALL, 4);
 
     auto* blend = new BoxSizer(box, wxHORIZONTAL);
@@ -288,7 +288,7 @@ wxSizer* SolteraMainFrame::BuildFilterSettings(wxSizer* parent) {
     customPage_->SetSizer(new wxBoxSizer(wxVERTICAL));
     notebook_->AddPage(presetsPage_, T("Presets"), true);
     notebook_->AddPage(customPage_, T("Custom"));
-    box->Add(notebook_, 1, wxEXPAND);
+    box->Add(notebook_, 1, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 4);
     return box;
 }
 
