@@ -1,5 +1,6 @@
 #include "imagecodec/writebehind.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "image/kelfile.h"
@@ -10,6 +11,8 @@ void WriteBehind::Start(FormatBase* owner, size_t capacity) {
     buffer_.resize(capacity ? capacity : 1);
     used_ = 0;
     failed_ = false;
+    KelFile* file = owner ? owner->GetFile() : nullptr;
+    fileSize_ = file ? file->GetSize() : 0;
 }
 
 bool WriteBehind::WriteThrough(const u8* bytes, u64 count) {
@@ -22,6 +25,7 @@ bool WriteBehind::WriteThrough(const u8* bytes, u64 count) {
         bytes += chunk;
         count -= chunk;
     }
+    if (KelFile* file = owner_->GetFile()) fileSize_ = std::max(fileSize_, file->Tell());
     return true;
 }
 
@@ -54,9 +58,12 @@ i64 WriteBehind::Seek(i64 offset, int origin) {
     KelFile* file = owner_ ? owner_->GetFile() : nullptr;
     if (!file) return -1;
     if (used_ > 0) {
-        // The library seeks to where its next strip goes, which is mostly where the last one ended.
+        // The library seeks to where its next strip goes, mostly the end of the file, which is
+        // where the last one ended.
         const i64 end = start_ + i64(used_);
-        if ((origin == 0 && offset == end) || (origin == 1 && offset == 0)) return end;
+        const i64 size = std::max(fileSize_, end);
+        const i64 target = origin == 0 ? offset : origin == 1 ? end + offset : size + offset;
+        if (target == end) return end;
         if (!Flush()) return -1;
     }
     return file->Seek(offset, origin);

@@ -36,6 +36,7 @@ private:
     FormatBase* owner_ = nullptr;
     std::vector<u8> buffer_;
     size_t used_ = 0;
-    i64 start_ = 0; // the file position of the first gathered byte
+    i64 start_ = 0;    // the file position of the first gathered byte
+    i64 fileSize_ = 0; // the file's size without what is gathered
     bool failed_ = false;
 };

@@ -60,6 +60,23 @@ TEST(WriteBehind, GivesTheFileTheDirectWritesWouldGive) {
          {kSeekEnd, -3},
          {kWrite, 5}},
         {{kSize, 0}, {kSeekEnd, 0}, {kWrite, 0}, {kWrite, 64}, {kSeekSet, 80}, {kWrite, 64}, {kWrite, 64}},
+        // Strip after strip at the end of the file, as the library appends them.
+        {{kSeekEnd, 0},
+         {kWrite, 12},
+         {kSeekEnd, 0},
+         {kWrite, 12},
+         {kSeekEnd, 0},
+         {kWrite, 50},
+         {kSeekEnd, 0}},
+        // Gathered bytes that overwrite inside the file: its end is further on.
+        {{kWrite, 100}, {kSeekSet, 10}, {kWrite, 5}, {kSeekEnd, 0}, {kWrite, 3}, {kSeekEnd, -2}, {kWrite, 4}},
+        {{kWrite, 30},
+         {kSeekSet, 20},
+         {kWrite, 26},
+         {kSeekEnd, 0},
+         {kWrite, 1},
+         {kSeekCur, -40},
+         {kWrite, 2}},
     };
     u8 next = 1;
     for (size_t s = 0; s < sequences.size(); ++s) {
