@@ -221,6 +221,19 @@ if [ -x "$ENGINECTL" ]; then
         fi
         printf '\n'
     done
+    # The same job as a user starts it after a pause: on a virtual machine that hands freed memory
+    # back to its host, fresh memory then costs far more, large pages most. Median of three, whole
+    # command, not net of start-up.
+    if [ -z "$ONLY" ] || [[ "after a pause" == *"$ONLY"* ]]; then
+        idle_median() { # who
+            for _ in 1 2 3; do
+                sleep 3
+                seconds run_job "$1" big bmp
+            done | sort -n | sed -n 2p
+        }
+        printf '\n%-12s ours %7.3f s   convert %7.3f s\n' "JPEG to BMP after a pause" "$(idle_median ours)" \
+            "$(idle_median im)"
+    fi
     # Peak resident memory of whole jobs, in full-size pictures (4000 x 3000 x 4 bytes) above the
     # same job on the 16 x 16 photo; ImageMagick's beside the plain one.
     if [ -x /usr/bin/time ] && { [ -z "$ONLY" ] || [[ "peak memory" == *"$ONLY"* ]]; }; then
