@@ -221,6 +221,37 @@ if [ -x "$ENGINECTL" ]; then
         fi
         printf '\n'
     done
+    # The same job as a user starts it after a pause: on a virtual machine that hands freed memory
+    # back to its host, fresh memory then costs far more, large pages most. Median of three, whole
+    # command, not net of start-up.
+    if [ -z "$ONLY" ] || [[ "after a pause" == *"$ONLY"* ]]; then
+        idle_median() { # who
+            for _ in 1 2 3; do
+                sleep 3
+                seconds run_job "$1" big bmp
+            done | sort -n | sed -n 2p
+        }
+        printf '\n%-12s ours %7.3f s   convert %7.3f s\n' "JPEG to BMP after a pause" "$(idle_median ours)" \
+            "$(idle_median im)"
+    fi
+    # Peak resident memory of whole jobs, in full-size pictures (4000 x 3000 x 4 bytes) above the
+    # same job on the 16 x 16 photo; ImageMagick's beside the plain one.
+    if [ -x /usr/bin/time ] && { [ -z "$ONLY" ] || [[ "peak memory" == *"$ONLY"* ]]; }; then
+        peak_kb() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -1; }
+        picture_kb=$((4000 * 3000 * 4 / 1024))
+        echo
+        echo "peak memory of enginectl IN OUT.bmp --filter NAME, full-size pictures above start-up"
+        for name in Original Aquarel Embroidery Crystallize; do
+            big=$(peak_kb "$ENGINECTL" "$WORK/big.jpg" "$WORK/mem.bmp" --filter "$name")
+            small=$(peak_kb "$ENGINECTL" "$WORK/small.jpg" "$WORK/mem.bmp" --filter "$name")
+            printf '%-12s %7.2f pictures (%d MB)\n' "$name" "$(echo "($big - $small) / $picture_kb" | bc -l)" \
+                $((big / 1024))
+        done
+        big=$(peak_kb convert -limit thread 1 "$WORK/big.jpg" "$WORK/mem_im.bmp")
+        small=$(peak_kb convert -limit thread 1 "$WORK/small.jpg" "$WORK/mem_im.bmp")
+        printf '%-12s %7.2f pictures (%d MB)\n' "convert" "$(echo "($big - $small) / $picture_kb" | bc -l)" \
+            $((big / 1024))
+    fi
 fi
 compare "Haze" "0x5324" "( +clone -blur 0x8 ) -compose Screen -composite" "+blur 8 blend screen" ""
 compare "Overbright" "0x5355" "( +clone -black-threshold 59% -blur 0x16 ) -compose Plus -composite" "" ""

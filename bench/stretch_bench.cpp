@@ -43,6 +43,8 @@ int main() {
         {2000, 1500, "2x2 mean", 1},
         {1333, 1000, "area average", 0},
         {800, 600, "area average", 0},
+        // The placeholder preview a document is opened with.
+        {64, 64, "area average", 0},
     };
     for (const auto& t : targets) {
         KelImage dst(t.dw, t.dh, PF_ARGB32);

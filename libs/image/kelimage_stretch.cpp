@@ -7,6 +7,9 @@
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -380,6 +383,17 @@ void AddWholeRow(const u32* row, u32* ag, u32* rb, size_t n, u32 forceAlpha) {
     constexpr u64 kLanes = 0x00FF00FF00FF00FFull;
     const u64 force = u64(forceAlpha) << 32 | forceAlpha;
     size_t x = 0;
+#ifdef __SSE2__
+    // Four pixels a step; the lanes never carry into each other, so 32-bit adds give the same sums.
+    const __m128i lanes = _mm_set1_epi32(0x00FF00FF), force4 = _mm_set1_epi32(i32(forceAlpha));
+    for (; x + 4 <= n; x += 4) {
+        const __m128i p = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x)), force4);
+        __m128i* a = reinterpret_cast<__m128i*>(ag + x);
+        __m128i* r = reinterpret_cast<__m128i*>(rb + x);
+        _mm_storeu_si128(a, _mm_add_epi32(_mm_loadu_si128(a), _mm_and_si128(_mm_srli_epi32(p, 8), lanes)));
+        _mm_storeu_si128(r, _mm_add_epi32(_mm_loadu_si128(r), _mm_and_si128(p, lanes)));
+    }
+#endif
     for (; x + 2 <= n; x += 2) {
         u64 p, a, r;
         std::memcpy(&p, row + x, 8);

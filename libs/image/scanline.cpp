@@ -32,8 +32,22 @@ inline u32 GreyToARGB(u32 g) {
 
 using RowFn = void (*)(const u8* src, u8* dst, size_t n);
 
+// The pixel's red, green and blue bytes in the opposite order, as the low 24 bits.
+inline u32 SwappedRgb(u32 p) {
+    return __builtin_bswap32(p) >> 8;
+}
+
 void ARGBToBGR24(const u8* s, u8* d, size_t n) {
-    for (size_t i = 0; i < n; ++i, s += 4, d += 3) {
+    size_t i = 0;
+    // Four pixels into three words, as for the other order.
+    for (; i + 4 <= n; i += 4, s += 16, d += 12) {
+        const u32 p0 = SwappedRgb(Load32(s)), p1 = SwappedRgb(Load32(s + 4)), p2 = SwappedRgb(Load32(s + 8)),
+                  p3 = SwappedRgb(Load32(s + 12));
+        Store32(d, p0 | p1 << 24);
+        Store32(d + 4, p1 >> 8 | p2 << 16);
+        Store32(d + 8, p2 >> 16 | p3 << 8);
+    }
+    for (; i < n; ++i, s += 4, d += 3) {
         d[0] = s[2];
         d[1] = s[1];
         d[2] = s[0];

@@ -90,7 +90,14 @@ public:
     const u32* GetFormats() override;
     bool WriteHeader() override;
     bool WriteRow(const ScanLine& line) override;
+    bool DoClose() override;
 
 private:
+    // Writes the rows gathered so far.
+    bool FlushRows();
+
+    // Whole padded rows, gathered into one write: a system call per row costs more than the copy.
     std::vector<u8> rowBuffer_;
+    u64 stride_ = 0;
+    u32 batchRows_ = 1, pendingRows_ = 0;
 };

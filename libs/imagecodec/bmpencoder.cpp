@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 
 #include "image/pixelformats.h"
@@ -10,6 +11,8 @@ namespace {
 
 const u32 kBmpFormats[] = {PF_GRAY8, PF_RGB24, PF_RGB32, PF_ARGB32};
 const char kWriteError[] = "File write error";
+// About this many bytes of rows go to the file at a time.
+constexpr u64 kBatchBytes = u64(1) << 20;
 
 u32 PixelsPerMetre(double dpi) {
     const double v = dpi * 100 / 2.54 + 0.5;
@@ -63,15 +66,30 @@ bool BmpEncoder::WriteHeader() {
             std::memcpy(e, info_->palette->data + i * info_->palette->bytesPerEntry, 3);
         }
     }
-    rowBuffer_.assign(size_t(stride), 0);
+    stride_ = stride;
+    batchRows_ = u32(std::clamp<u64>(kBatchBytes / stride, 1, info_->height));
+    pendingRows_ = 0;
+    // The padding bytes are never written over, so they stay 0 in every row.
+    rowBuffer_.assign(size_t(stride * batchRows_), 0);
     if (!WriteAll(head.data(), u32(head.size()))) return Report(kCodecError, kWriteError);
     return true;
 }
 
 bool BmpEncoder::WriteRow(const ScanLine& line) {
     const u64 bytes = line.GetByteCount();
-    if (bytes > rowBuffer_.size()) return Report(kCodecError, kWriteError);
-    std::memcpy(rowBuffer_.data(), line.GetData(), size_t(bytes));
-    if (!WriteAll(rowBuffer_.data(), u32(rowBuffer_.size()))) return Report(kCodecError, kWriteError);
+    if (bytes > stride_ || pendingRows_ >= batchRows_) return Report(kCodecError, kWriteError);
+    std::memcpy(rowBuffer_.data() + size_t(stride_ * pendingRows_), line.GetData(), size_t(bytes));
+    ++pendingRows_;
+    return pendingRows_ < batchRows_ || FlushRows();
+}
+
+bool BmpEncoder::FlushRows() {
+    const u64 bytes = stride_ * pendingRows_;
+    pendingRows_ = 0;
+    if (bytes && !WriteAll(rowBuffer_.data(), u32(bytes))) return Report(kCodecError, kWriteError);
     return true;
+}
+
+bool BmpEncoder::DoClose() {
+    return FlushRows();
 }

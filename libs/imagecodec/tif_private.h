@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "imagecodec/formatcodec.h"
+#include "imagecodec/writebehind.h"
 
 namespace tif {
 
@@ -56,6 +57,8 @@ public:
     const u32* GetFormats() override;
     bool WriteHeader() override;
     bool WriteRow(const ScanLine& line) override;
+    // The library's writes after the header, gathered; null before the header or after the end.
+    WriteBehind* Behind() { return behind_.Active() ? &behind_ : nullptr; }
 
 protected:
     bool DoClose() override;
@@ -63,4 +66,5 @@ protected:
 private:
     TIFF* tiff_ = nullptr;
     std::vector<u8> row_;
+    WriteBehind behind_;
 };

@@ -49,9 +49,16 @@ tmsize_t ReadProc(thandle_t h, void* buffer, tmsize_t size) {
     return done;
 }
 
+// The encoder's gathered writes once its header is out, else null.
+WriteBehind* Behind(FormatBase* owner) {
+    TifEncoder* encoder = dynamic_cast<TifEncoder*>(owner);
+    return encoder ? encoder->Behind() : nullptr;
+}
+
 tmsize_t WriteProc(thandle_t h, void* buffer, tmsize_t size) {
     FormatBase* owner = Owner(h);
     if (!dynamic_cast<FormatEncoder*>(owner) || size < 0) return -1;
+    if (WriteBehind* behind = Behind(owner)) return behind->Write(buffer, u64(size)) ? size : 0;
     const u8* p = static_cast<const u8*>(buffer);
     for (tmsize_t done = 0; done < size;) {
         const u32 chunk = u32(size - done < (tmsize_t(1) << 30) ? size - done : (tmsize_t(1) << 30));
@@ -65,7 +72,8 @@ toff_t SeekProc(thandle_t h, toff_t offset, int whence) {
     KelFile* file = Owner(h)->GetFile();
     if (!file || offset == toff_t(-1)) return toff_t(-1);
     const int origin = whence == SEEK_SET ? 0 : whence == SEEK_END ? 2 : 1;
-    const i64 at = file->Seek(i64(offset), origin);
+    WriteBehind* behind = Behind(Owner(h));
+    const i64 at = behind ? behind->Seek(i64(offset), origin) : file->Seek(i64(offset), origin);
     return at < 0 ? toff_t(-1) : toff_t(at);
 }
 
@@ -76,7 +84,12 @@ int CloseProc(thandle_t) {
 
 toff_t SizeProc(thandle_t h) {
     KelFile* file = Owner(h)->GetFile();
-    return file ? toff_t(file->GetSize()) : 0;
+    if (!file) return 0;
+    if (WriteBehind* behind = Behind(Owner(h))) {
+        const i64 size = behind->Size();
+        return size < 0 ? 0 : toff_t(size);
+    }
+    return toff_t(file->GetSize());
 }
 
 int MapProc(thandle_t h, void** base, toff_t* size) {

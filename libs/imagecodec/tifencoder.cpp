@@ -31,6 +31,9 @@ const Layout kLayouts[] = {
 
 // Files whose pixels alone reach this are compressed even when no compression was asked for.
 constexpr u64 kLargestUncompressed = 0x7FFF0000;
+// The library's writes go to the file about this many bytes at a time.
+constexpr size_t kGatheredBytes = size_t(1) << 20;
+const char kWriteError[] = "File write error";
 
 } // namespace
 
@@ -126,6 +129,8 @@ bool TifEncoder::WriteHeader() {
     // The directory is written once, when the file is closed: a checkpoint here would make the
     // library swap its own copy of the extra-sample types in a big-endian file, and the rewritten
     // directory would carry 512 for an unassociated alpha.
+    // The header is out (a refusal of it is reported as such); strips of a row or two are gathered.
+    behind_.Start(this, kGatheredBytes);
     return true;
 }
 
@@ -154,6 +159,8 @@ bool TifEncoder::DoClose() {
     // Closing flushes the last strip and the directory; a failed write shows in the file.
     TIFFClose(tiff_);
     tiff_ = nullptr;
+    // What the library left gathered goes out before the file is finished or reopened.
+    if (!behind_.Stop()) return Report(kCodecError, kWriteError);
     if (!info_->HasMetadata() || !file_ || file_->Failed()) return true;
     const MetadataContainer* container = info_->GetMetadata()->GetContainer();
     if (!container) return true;

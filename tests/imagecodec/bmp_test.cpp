@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 
@@ -127,6 +128,105 @@ TEST(BmpEncoder, ThreeByOneRgbFileLayout) {
     EXPECT_EQ(d.xDpi, 300);
     EXPECT_EQ(d.yDpi, 300);
     EXPECT_EQ(d.pixels, p.pixels);
+}
+
+// Rows go to the file several at a time: every size, around and across a gathered write, gives
+// the header and the padded rows bottom up exactly as one row at a time would.
+TEST(BmpEncoder, GatheredRowsMakeTheSameFileAtEverySize) {
+    struct Case {
+        u32 width, height, format;
+    } cases[] = {{1, 300, PF_RGB32},    {3, 1, PF_RGB24},      {4000, 70, PF_RGB32}, {4000, 65, PF_RGB32},
+                 {5001, 200, PF_RGB24}, {70000, 2, PF_ARGB32}, {300000, 1, PF_RGB24}};
+    jpegtest::TempDir dir;
+    u32 seed = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << " format " << c.format);
+        Picture p;
+        p.width = c.width;
+        p.height = c.height;
+        p.format = c.format;
+        p.xDpi = p.yDpi = 300;
+        const u32 bpp = PixelFormatInfo(c.format).bitsPerPixel;
+        const size_t rowBytes = size_t(c.width) * bpp / 8, padded = (rowBytes + 3) / 4 * 4;
+        p.pixels.resize(rowBytes * c.height);
+        for (u8& b : p.pixels) b = u8((seed = seed * 1103515245u + 12345u) >> 16);
+        ASSERT_TRUE(EncodeToFile(Codec(), dir.Path("g.bmp"), p));
+        Bytes expected(54, 0);
+        expected[0] = 'B';
+        expected[1] = 'M';
+        PutLe(expected, 2, u32(54 + padded * c.height), 4);
+        PutLe(expected, 10, 54, 4);
+        PutLe(expected, 14, 40, 4);
+        PutLe(expected, 18, c.width, 4);
+        PutLe(expected, 22, c.height, 4);
+        PutLe(expected, 26, 1, 2);
+        PutLe(expected, 28, bpp, 2);
+        PutLe(expected, 34, u32(padded * c.height), 4);
+        PutLe(expected, 38, 11811, 4);
+        PutLe(expected, 42, 11811, 4);
+        for (u32 y = c.height; y-- > 0;) {
+            const u8* row = p.pixels.data() + size_t(y) * rowBytes;
+            expected.insert(expected.end(), row, row + rowBytes);
+            expected.resize(expected.size() + padded - rowBytes, 0);
+        }
+        const Bytes written = ReadBytes(dir.Path("g.bmp"));
+        ASSERT_EQ(written.size(), expected.size());
+        EXPECT_TRUE(written == expected);
+    }
+}
+
+// A file that takes limit bytes and then refuses more, as a full disk does.
+class ShortFile : public KelFile {
+public:
+    explicit ShortFile(size_t limit) : KelFile(FileSys::ModeCreate), limit_(limit) {}
+    u32 Read(void*, u32) override { return 0; }
+    u32 Write(const void*, u32 count) override {
+        const u32 n = u32(std::min<size_t>(count, limit_ - std::min(limit_, size_)));
+        size_ += n;
+        return n;
+    }
+    i64 Tell() override { return i64(size_); }
+    i64 Seek(i64, int) override { return i64(size_); }
+
+protected:
+    const u8* DoMap() override { return nullptr; }
+    void DoUnmap() override {}
+
+private:
+    size_t limit_, size_ = 0;
+};
+
+// A disk that fills up in the first gathered write, in a later one, or only at the last rows
+// (written when the encoder closes) fails the save with the codec's message.
+TEST(BmpEncoder, AWriteRefusedAnywhereAfterTheHeaderFailsTheSave) {
+    const u32 width = 4000, height = 200;
+    const size_t file = 54 + size_t(width) * 4 * height;
+    std::vector<u8> row(size_t(width) * 4, 0x5A);
+    for (size_t limit : {size_t(54), size_t(100000), size_t(3000000), file - 1}) {
+        SCOPED_TRACE(limit);
+        std::unique_ptr<FormatEncoder> encoder(Codec()->CreateEncoder());
+        ImageInfo info;
+        info.width = width;
+        info.height = height;
+        info.SetPixelFormat(PF_RGB32);
+        ClearLastCodecMessage();
+        bool ok = encoder->Open(new ShortFile(limit), info);
+        ASSERT_TRUE(ok);
+        for (u32 y = 0; ok && y < height; ++y)
+            ok = encoder->WriteScanLine(ScanLine(width, PF_RGB32, row.data()));
+        if (ok) ok = encoder->Close();
+        EXPECT_FALSE(ok);
+        EXPECT_STREQ(GetLastCodecMessage().Text(), "File write error");
+    }
+    // The whole file fits: the save succeeds.
+    std::unique_ptr<FormatEncoder> encoder(Codec()->CreateEncoder());
+    ImageInfo info;
+    info.width = width;
+    info.height = height;
+    info.SetPixelFormat(PF_RGB32);
+    bool ok = encoder->Open(new ShortFile(file), info);
+    for (u32 y = 0; ok && y < height; ++y) ok = encoder->WriteScanLine(ScanLine(width, PF_RGB32, row.data()));
+    EXPECT_TRUE(ok && encoder->Close());
 }
 
 TEST(BmpEncoder, GreyWritesAnIdentityTableAndReadsBackGrey) {

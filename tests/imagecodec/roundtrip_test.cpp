@@ -166,6 +166,32 @@ TEST(LosslessRoundTrip, TiffEveryCompressionByteOrderAndFormatReadsBackExactly) 
                 }
 }
 
+// Files of several megabytes, whose strips reach the disk gathered into large writes, read back
+// exactly at every lossless compression and in both byte orders.
+TEST(LosslessRoundTrip, TiffLargerThanAGatheredWriteReadsBackExactly) {
+    SaveOptionsKeeper keep;
+    TempDir dir;
+    std::unique_ptr<FormatCodec> codec(CreateTifCodec());
+    struct Case {
+        u32 width, height, format;
+    } cases[] = {{1000, 700, PF_BGR24}, {600, 500, 27}, {3001, 97, PF_ARGB32}};
+    for (i32 option : {0, 1, 2})
+        for (char order : {'l', 'b'})
+            for (const Case& c : cases) {
+                SCOPED_TRACE(testing::Message() << "option " << option << " order " << order << " format "
+                                                << c.format << " " << c.width << "x" << c.height);
+                TiffCompressionOption = option;
+                TiffByteOrderOption = order;
+                KelImage image(c.width, c.height, c.format);
+                FillPicture(image, c.format + c.width);
+                const Bytes file = Encode(*codec, image, dir.Path("large.tif"));
+                ASSERT_FALSE(file.empty());
+                auto back = Decode(*codec, file, c.format, 0);
+                ASSERT_TRUE(back);
+                EXPECT_TRUE(RowBytes(*back) == RowBytes(image));
+            }
+}
+
 TEST(LosslessRoundTrip, TiffWithoutPredictorReadsTheSameAsOurs) {
     SaveOptionsKeeper keep;
     TempDir dir;

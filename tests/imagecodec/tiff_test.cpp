@@ -2,9 +2,11 @@
 
 #include <tiffio.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
+#include "image/kelimage.h"
 #include "imagecodec/codecoptions.h"
 #include "imagecodec/tif_private.h"
 #include "imagecodec/tifcodec.h"
@@ -528,5 +530,79 @@ TEST(TifDecoder, RowsInAnyOrderOnlyWithoutCompressionOrThroughRgba) {
         EXPECT_EQ(decoder->CanReadRowsInAnyOrder(), c.anyOrder) << c.name;
         decoder->Close();
         file->Close();
+    }
+}
+
+namespace {
+
+// A disk file that takes limit bytes and then refuses more, as a full disk does; seeks and sizes
+// are the real file's.
+class FullDiskFile : public KelFile {
+public:
+    FullDiskFile(KelFile* inner, i64 limit) : KelFile(FileSys::ModeCreate), inner_(inner), limit_(limit) {}
+    u32 Read(void* buffer, u32 count) override { return inner_->Read(buffer, count); }
+    u32 Write(const void* buffer, u32 count) override {
+        const i64 room = std::max<i64>(0, limit_ - inner_->Tell());
+        return inner_->Write(buffer, u32(std::min<i64>(count, room)));
+    }
+    i64 Tell() override { return inner_->Tell(); }
+    i64 GetSize() override { return inner_->GetSize(); }
+    i64 Seek(i64 offset, int origin) override { return inner_->Seek(offset, origin); }
+    String GetPath() const override { return inner_->GetPath(); }
+
+protected:
+    void DoClose() override { inner_->Close(); }
+    const u8* DoMap() override { return nullptr; }
+    void DoUnmap() override {}
+
+private:
+    KelFile* inner_;
+    i64 limit_;
+};
+
+} // namespace
+
+// A disk that fills up in the first strips, in the middle of the picture, or only at the directory
+// written when the file is closed fails the save, whichever write meets it; when the whole file
+// fits the save succeeds and reads back.
+TEST(TifEncoder, AFullDiskAnywhereFailsTheSave) {
+    SaveOptionsKeeper keep;
+    jpegtest::TempDir dir;
+    const u32 width = 2000, height = 400;
+    KelImage image(width, height, PF_BGR24);
+    for (u32 y = 0; y < height; ++y)
+        for (u32 x = 0; x < width * 3; ++x) image.Row(i32(y))[x] = u8(x * 7 + y * 3 + (x * y >> 5));
+    const size_t pixels = size_t(width) * 3 * height;
+    // The file written with room to spare, or -1 when the save failed.
+    auto save = [&](i64 limit) -> i64 {
+        wxKelFileSys fs;
+        KelFile* inner = fs.CreateFile(dir.Path("full.tif").c_str(), 0, 0);
+        if (!inner) return -1;
+        std::unique_ptr<FormatEncoder> encoder(Codec()->CreateEncoder());
+        ImageInfo info;
+        info.width = width;
+        info.height = height;
+        info.SetPixelFormat(PF_BGR24);
+        ClearLastCodecMessage();
+        bool ok = encoder->Open(new FullDiskFile(inner, limit), info);
+        for (u32 y = 0; ok && y < height; ++y)
+            ok = encoder->WriteScanLine(ScanLine(width, PF_BGR24, image.Row(i32(y))));
+        if (ok) ok = encoder->Close();
+        return ok ? i64(ReadBytes(dir.Path("full.tif")).size()) : -1;
+    };
+    for (i32 option : {0, 2}) {
+        SCOPED_TRACE(testing::Message() << "option " << option);
+        TiffCompressionOption = option;
+        const i64 size = save(i64(1) << 40);
+        ASSERT_GT(size, 1000);
+        const Decoded d = DecodeBytes(Codec(), ReadBytes(dir.Path("full.tif")));
+        ASSERT_TRUE(d.ok) << d.message;
+        EXPECT_TRUE(d.pixels == Bytes(image.pixels, image.pixels + pixels));
+        for (i64 limit : {i64(100), size / 4, size / 2, size - 10, size - 1}) {
+            SCOPED_TRACE(limit);
+            EXPECT_EQ(save(limit), -1);
+            EXPECT_STRNE(GetLastCodecMessage().Text(), "");
+        }
+        EXPECT_EQ(save(size), size);
     }
 }
