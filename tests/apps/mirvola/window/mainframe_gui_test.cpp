@@ -410,16 +410,7 @@ TEST_F(MainFrameTest, PresetListPostsTheChoice) {
 TEST_F(MainFrameTest, ScreenshotWithPictureAndPresets) {
     FakeDocument document(900, 600);
     ImageProxy proxy(document, "Coast.png");
-    app.document = &proxy;
-    app.frontend.canvas = frame->GetCanvasArea()->GetCanvas();
-    app.frontend.navigator = frame->GetNavigator();
-    frame->EnableFilterPanel(true);
-    frame->EnableSave(true);
-    frame->SetNavigatorImage(&proxy);
-    frame->SetViewMode(false);
-    frame->FitToScreen();
-    frame->SetPresetCount(9);
-    Settle(200); // the list takes its size, which makes its thumbnails anew
+    ShowDocumentWithPresets(proxy);
     const wxSize thumb = frame->GetThumbnailSize();
     for (int i = 0; i < 9; ++i) {
         KelImage image(u32(thumb.x), u32(thumb.y), PF_RGB32);

@@ -337,16 +337,7 @@ TEST_F(MainFrameTest, ScreenshotWithTheExamplePictureAndThePresets) {
     coast->Blit(document.original, 0, 0, DM_COPY);
     coast->Blit(document.composited, 0, 0, DM_COPY);
     ImageProxy proxy(document, "Coast.jpg");
-    app.document = &proxy;
-    app.frontend.canvas = frame->GetCanvasArea()->GetCanvas();
-    app.frontend.navigator = frame->GetNavigator();
-    frame->EnableFilterPanel(true);
-    frame->EnableSave(true);
-    frame->SetNavigatorImage(&proxy);
-    frame->SetViewMode(false);
-    frame->FitToScreen();
-    frame->SetPresetCount(9);
-    Settle(200); // the list takes its size, which makes its thumbnails anew
+    ShowDocumentWithPresets(proxy);
 
     // Nine thumbnails of the picture's middle, each in its own tone, as presets look.
     const wxSize thumb = frame->GetThumbnailSize();

@@ -106,6 +106,19 @@ protected:
         frame->Show();
         Settle(150);
     }
+    // The document shown as after an open, fitted, with nine empty preset thumbnails laid out.
+    void ShowDocumentWithPresets(ImageProxy& proxy) {
+        app.document = &proxy;
+        app.frontend.canvas = frame->GetCanvasArea()->GetCanvas();
+        app.frontend.navigator = frame->GetNavigator();
+        frame->EnableFilterPanel(true);
+        frame->EnableSave(true);
+        frame->SetNavigatorImage(&proxy);
+        frame->SetViewMode(false);
+        frame->FitToScreen();
+        frame->SetPresetCount(9);
+        Settle(200); // the list takes its size, which makes its thumbnails anew
+    }
     void TearDown() override {
         app.saveAnswer = true;
         if (frame) frame->Destroy();
