@@ -348,5 +348,7 @@ void ImageCanvas::OnLeave(wxMouseEvent& event) {
 void ImageCanvas::OnEnter(wxMouseEvent& event) {
     event.Skip();
     pointerInside_ = true;
+    // The window can appear under a resting pointer: no move has said where it is yet.
+    last_ = event.GetPosition();
     InvalidateOutline();
 }
