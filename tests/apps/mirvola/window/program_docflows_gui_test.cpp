@@ -28,6 +28,7 @@
 #include <wx/log.h>
 #include <wx/menu.h>
 #include <wx/slider.h>
+#include <wx/statusbr.h>
 #include <wx/toolbar.h>
 
 #include <cmath>
@@ -268,6 +269,12 @@ TEST_F(DocFlowsTest, ADragPaintsUnderItAndTheEditMenuUndoesAndRedoesIt) {
     };
     EXPECT_EQ(menu(), (Commands{false, false}));
     EXPECT_EQ(tool(), (Commands{false, false}));
+    // The status bar sits at the bottom, under the canvas area.
+    wxStatusBar* status = frame->GetStatusBar();
+    ASSERT_NE(status, nullptr);
+    EXPECT_TRUE(status->IsShown());
+    EXPECT_GT(status->GetSize().y, 10);
+    EXPECT_GE(status->GetScreenRect().GetTop(), frame->GetCanvasArea()->GetScreenRect().GetBottom());
 
     app->PostEvent("brushsize", 24);
     // The "Paint here." hint goes with the first press; it goes first, so that only paint differs.
@@ -321,6 +328,28 @@ TEST_F(DocFlowsTest, ADragPaintsUnderItAndTheEditMenuUndoesAndRedoesIt) {
     EXPECT_EQ(tool(), (Commands{true, false}));
 }
 
+TEST_F(DocFlowsTest, AnOpenDropsTheStrokesQueuedWhileItRan) {
+    ASSERT_NO_FATAL_FAILURE(StartWithPicture());
+    const std::string second = folder.Path("second.png");
+    WriteQuarters(second);
+    const size_t mark = SpiedCalls().size();
+    // A drag goes on while the engine opens the file: its strokes wait in the queue.
+    BeforeNextCall() = {"opendocument", [&] {
+                            for (int i = 0; i < 3; ++i)
+                                app->PostEvent("stroke", 0, false,
+                                               new StrokeData(20 + i, 45, 220, 45, false, i == 0, 255, 255));
+                            ASSERT_GE(app->Queue().Count(), 3);
+                        }};
+    app->OpenFile(wxString::FromUTF8(second), false);
+    ASSERT_TRUE(RunUntil([&] { return app->Document()->GetName() == second && DocumentShown(); }));
+    WindowTest::Settle(200);
+    EXPECT_EQ(CountCalls("opendocument", mark), 1);
+    EXPECT_EQ(CountCalls("stroke", mark), 0);
+    RpcFunction needSave("needsave", app->GetConnection());
+    needSave.Call();
+    EXPECT_FALSE(needSave.GetReturnBool());
+}
+
 TEST_F(DocFlowsTest, ClearingTheCanvasRerunsThePresetAndResetNeedSaveSkipsTheQuestion) {
     ASSERT_NO_FATAL_FAILURE(StartWithPicture());
     PointerAway();
@@ -333,7 +362,7 @@ TEST_F(DocFlowsTest, ClearingTheCanvasRerunsThePresetAndResetNeedSaveSkipsTheQue
     ASSERT_GT(source->GetCount(), 1u);
     source->SetSelection(1);
     bool allowedDuringRun = true;
-    BeforeNextRun() = [&] { allowedDuringRun = app->IsPaintingAllowed(); };
+    BeforeNextRun([&] { allowedDuringRun = app->IsPaintingAllowed(); });
     const size_t mark = SpiedCalls().size();
     ChooseMenu(Id("clearcanvas"));
     ASSERT_TRUE(RunUntil([&] { return CountCalls("selectfilter", mark) > 0 && app->IsPaintingAllowed(); }));

@@ -38,10 +38,18 @@ inline std::vector<SpiedCall>& SpiedCalls() {
     return calls;
 }
 
-// Runs once, as the next "selectfilter" begins.
-inline std::function<void()>& BeforeNextRun() {
-    static std::function<void()> action;
-    return action;
+// Runs once, as the next call of that name begins: what the window does meanwhile.
+struct PendingAction {
+    std::string call;
+    std::function<void()> action;
+};
+inline PendingAction& BeforeNextCall() {
+    static PendingAction pending;
+    return pending;
+}
+// The same for the next filter run.
+inline void BeforeNextRun(std::function<void()> action) {
+    BeforeNextCall() = {"selectfilter", std::move(action)};
 }
 
 class DocSpyConnection : public RpcConnectionDirect {
@@ -57,9 +65,9 @@ public:
         for (const auto& [function, argument] : kTelling)
             if (name == function) seen.value = call->GetArguments().GetInt(argument);
         SpiedCalls().push_back(seen);
-        if (name == "selectfilter" && BeforeNextRun()) {
-            const auto action = std::move(BeforeNextRun());
-            BeforeNextRun() = nullptr;
+        if (BeforeNextCall().action && name == BeforeNextCall().call) {
+            const auto action = std::move(BeforeNextCall().action);
+            BeforeNextCall() = {};
             action();
         }
         return RpcConnectionDirect::Call(call);
