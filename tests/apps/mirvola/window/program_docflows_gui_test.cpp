@@ -350,6 +350,49 @@ TEST_F(DocFlowsTest, AnOpenDropsTheStrokesQueuedWhileItRan) {
     EXPECT_FALSE(needSave.GetReturnBool());
 }
 
+TEST_F(DocFlowsTest, AFailedOpenKeepsTheDocumentAndTheFilterAndClearsTheStatus) {
+    ASSERT_NO_FATAL_FAILURE(StartWithPicture());
+    RpcFunction info("getfilterinfo", app->GetConnection());
+    int sketch = -1;
+    for (int nr = 0; nr < app->GetFilterCount() && sketch < 0; ++nr) {
+        info.SetInt("nr", nr);
+        info.Call();
+        if (std::string(info.GetResultString("englishname")) == "Sketch") sketch = nr;
+    }
+    ASSERT_GT(sketch, 0) << "no Sketch filter";
+    app->PostEvent("filterchoice", sketch);
+    ASSERT_TRUE(
+        RunUntil([&] { return app->GetCurrentFilter() == sketch && app->IsPaintingAllowed(); }, 30000));
+
+    // A recent file that is gone: said so, and nothing else changes, not even the filter.
+    const std::string absent = folder.Path("absent.png");
+    size_t mark = SpiedCalls().size();
+    app->OpenFile(wxString::FromUTF8(absent), false);
+    WindowTest::Settle(200);
+    EXPECT_EQ(boxes, std::vector<std::string>{"Could not find file '" + absent + "'."});
+    EXPECT_EQ(app->GetCurrentFilter(), sketch);
+    EXPECT_EQ(CountCalls("selectfilter", mark), 0);
+    EXPECT_EQ(CountCalls("opendocument", mark), 0);
+
+    // A file that is no picture: said so; the document stays, and the status bar is left clear.
+    const std::string broken = folder.Path("broken.png");
+    std::FILE* junk = std::fopen(broken.c_str(), "wb");
+    ASSERT_NE(junk, nullptr);
+    std::fputs("no picture in here", junk);
+    std::fclose(junk);
+    boxes.clear();
+    mark = SpiedCalls().size();
+    app->OpenFile(wxString::FromUTF8(broken), false);
+    WindowTest::Settle(200);
+    // The engine says why first; the front end's own message ends it.
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back(), "Could not open file '" + broken + "'.");
+    EXPECT_EQ(CountCalls("opendocument", mark), 1);
+    EXPECT_EQ(app->Document()->GetName(), picture);
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(0), wxString());
+    EXPECT_FALSE(frame->IsProgressGaugeShown());
+}
+
 TEST_F(DocFlowsTest, ClearingTheCanvasRerunsThePresetAndResetNeedSaveSkipsTheQuestion) {
     ASSERT_NO_FATAL_FAILURE(StartWithPicture());
     PointerAway();
