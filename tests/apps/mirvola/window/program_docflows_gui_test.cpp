@@ -24,6 +24,7 @@
 #include "window/windowids.h"
 
 #include <wx/choice.h>
+#include <wx/fileconf.h>
 #include <wx/filedlg.h>
 #include <wx/log.h>
 #include <wx/menu.h>
@@ -34,6 +35,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 
 namespace {
 
@@ -391,6 +393,52 @@ TEST_F(DocFlowsTest, AFailedOpenKeepsTheDocumentAndTheFilterAndClearsTheStatus) 
     EXPECT_EQ(app->Document()->GetName(), picture);
     EXPECT_EQ(frame->GetStatusBar()->GetStatusText(0), wxString());
     EXPECT_FALSE(frame->IsProgressGaugeShown());
+}
+
+TEST_F(DocFlowsTest, TheToolbarFollowsItsSettingAndTheViewMenu) {
+    auto stored = [] {
+        std::unique_ptr<wxFileConfig> config{omApp::CreateProductConfig()};
+        wxString text;
+        return config && config->Read(SettingsKey::ViewToolbar, &text) ? std::string(text.utf8_str()) : "";
+    };
+    picture = folder.Path("quarters.png");
+    WriteQuarters(picture);
+    // Hidden the last time.
+    ASSERT_NO_FATAL_FAILURE(Start({picture}, true, [] {
+        std::unique_ptr<wxFileConfig> config{omApp::CreateProductConfig()};
+        ASSERT_TRUE(config);
+        config->Write(SettingsKey::ViewToolbar, 0L);
+    }));
+    ASSERT_TRUE(RunUntil([&] { return DocumentShown(); }));
+    frame = app->GetMainFrame();
+    EXPECT_EQ(frame->GetToolBar(), nullptr);
+    wxMenu* view = frame->GetMenuBar()->GetMenu(size_t(frame->GetMenuBar()->FindMenu("View")));
+    ASSERT_NE(view, nullptr);
+    wxMenuItem* item = view->FindItem(view->FindItem("Toolbar"));
+    ASSERT_NE(item, nullptr);
+    EXPECT_FALSE(item->IsChecked());
+
+    struct Step {
+        bool checked;
+        bool toolbar;
+        std::string stored;
+    };
+    for (const Step& step : {Step{true, true, "-3"}, Step{false, false, "0"}}) {
+        SCOPED_TRACE(step.checked ? "checked" : "unchecked");
+        item->Check(step.checked);
+        wxCommandEvent choice(wxEVT_MENU, item->GetId());
+        choice.SetInt(step.checked ? 1 : 0);
+        choice.SetEventObject(view);
+        frame->GetEventHandler()->ProcessEvent(choice);
+        WindowTest::Settle(200);
+        EXPECT_EQ(frame->GetToolBar() != nullptr, step.toolbar);
+        EXPECT_EQ(stored(), step.stored);
+        if (step.toolbar) {
+            ASSERT_NE(frame->GetToolBar(), nullptr);
+            EXPECT_EQ(frame->GetToolBar()->GetToolBitmapSize().y, 64);
+            WindowTest::SaveScreenshot(GrabWholeWindow(frame), "mirelle_large_toolbar");
+        }
+    }
 }
 
 TEST_F(DocFlowsTest, ClearingTheCanvasRerunsThePresetAndResetNeedSaveSkipsTheQuestion) {

@@ -114,7 +114,9 @@ protected:
     }
     // Starts the program with these arguments after its name. Unless told otherwise the user was
     // asked about updates a minute ago, so that the start-up question stays away.
-    void Start(const std::vector<std::string>& arguments, bool askedAboutUpdates = true) {
+    // beforeInit runs once the toolkit is up, before the program builds anything.
+    void Start(const std::vector<std::string>& arguments, bool askedAboutUpdates = true,
+               const std::function<void()>& beforeInit = nullptr) {
         SpiedCalls().clear();
         app = new DocSpyApp;
         wxApp::SetInstance(app);
@@ -125,6 +127,7 @@ protected:
         int argc = int(args.size());
         ASSERT_TRUE(wxEntryStart(argc, argv.data())) << "no display?";
         started = true;
+        if (beforeInit) beforeInit();
         ASSERT_TRUE(app->CallOnInit());
         if (askedAboutUpdates)
             omApp::WriteString(omApp::GetUpdateDomain(), SettingsKey::LastAskedCheckForUpdate,
