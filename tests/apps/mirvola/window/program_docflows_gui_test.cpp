@@ -240,12 +240,23 @@ TEST_F(DocFlowsTest, WithoutADocumentTheEditingCommandsReachNothing) {
     ASSERT_NO_FATAL_FAILURE(Start({folder.Path("absent.jpg")}));
     WindowTest::Settle(800);
     ASSERT_EQ(app->Document(), nullptr);
+    int dialogs = 0;
+    SetFileDialogHook([&](const FileDialogRequest&) -> std::optional<wxString> {
+        ++dialogs;
+        return std::nullopt;
+    });
     const size_t mark = SpiedCalls().size();
     app->PostEvent("blendmodechoice", 2);
     app->PostEvent("stroke", 0, false, new StrokeData(1, 1, 20, 20, false, true, 255, 255));
     app->PostEvent("undo");
     app->PostEvent("redo");
+    app->PostEvent("saveas");
+    app->PostEvent("fillall");
+    app->PostEvent("clearcanvas");
     WindowTest::Settle(300);
+    SetFileDialogHook(nullptr);
+    EXPECT_EQ(dialogs, 0) << "nothing to save";
+    EXPECT_EQ(CountCalls("savedocument", mark), 0);
     EXPECT_EQ(CountCalls("consolidate", mark), 0);
     EXPECT_EQ(std::count(SpiedCalls().begin() + long(mark), SpiedCalls().end(), SpiedCall{"setblendmode", 2}),
               1);
