@@ -15,6 +15,7 @@
 #include "shell/producttable.h"
 #include "shell/saveoptions.h"
 #include "shell/settingskeys.h"
+#include "shell/updatecheck.h"
 #include "window/artprovider.h"
 #include "window/mainframe.h"
 #include "window/menucontents.h"
@@ -36,6 +37,9 @@
 namespace {
 
 bool helpShown = false;
+
+// How long a check counts before start-up offers another: four weeks.
+constexpr int kUpdateCheckIntervalHours = 696;
 
 const char* const kCallNames[kEngineCallCount] = {
     "resetneedsave",
@@ -330,6 +334,9 @@ void FrontendApp::OnDelayedStart(FAEvent&) {
     }
     // A missing start file or example leaves the window empty, without a message.
     if (wxFileName::FileExists(path)) PostOpenFile(*this, path, false);
+    // A check the user asks for now goes the way of the Help menu's command.
+    if (PeriodicUpdateCheck(kUpdateCheckIntervalHours) == 2 && frame_)
+        wxQueueEvent(frame_, new wxCommandEvent(wxEVT_MENU, WindowIdRegistry::GetId("check_for_update")));
 }
 
 void FrontendApp::OpenFile(const wxString& name, bool) {

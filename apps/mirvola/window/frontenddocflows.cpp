@@ -8,9 +8,12 @@
 #include "rpc/rpcconnectiondirect.h"
 #include "rpc/rpcfunction.h"
 #include "shell/browser.h"
+#include "shell/deployment.h"
 #include "shell/messagebox.h"
 #include "shell/producttable.h"
 #include "shell/saveoptions.h"
+#include "shell/updatecheck.h"
+#include "window/aboutbox.h"
 #include "window/brushoutline.h"
 #include "window/imagecanvas.h"
 #include "window/imagefiledialogs.h"
@@ -367,6 +370,10 @@ void FrontendApp::OnSupport(FAEvent&) {
     OpenSupportPage(PRODUCT_SELF);
 }
 
-// The about box and the update check are not built yet; until then these commands do nothing.
-void FrontendApp::OnAbout(FAEvent&) {}
-void FrontendApp::OnCheckForUpdate(FAEvent&) {}
+void FrontendApp::OnAbout(FAEvent&) {
+    ShowAbout(*this, frame_, omApp::GetTitle(*this));
+}
+
+void FrontendApp::OnCheckForUpdate(FAEvent&) {
+    CheckForUpdates(GetProductNameById(PRODUCT_SELF), GetVersion(), wxString::FromUTF8(BuildIdentifier));
+}

@@ -115,6 +115,7 @@ void ImageCanvas::EndDrawHold() {
 }
 
 void ImageCanvas::InvalidateOutline() {
+    InvalidateRect(outlineDrawn_);
     CanvasHost* host = Host();
     if (!outlineShown_ || !host) return;
     const KelRleOutline* outline = host->GetBrushOutline();
@@ -136,6 +137,7 @@ void ImageCanvas::DrawOutline() {
     const i32 r = i32((0.5 + s) / 3.0);
     const IntRect box(corner.x + r, corner.y + r, i32(s * w - r), i32(s * h - r));
     outline->DrawOutline(&back_, kOutlineColour, &box);
+    outlineDrawn_ = IntRect(box.x - 1, box.y - 1, box.w + 2, box.h + 2);
 }
 
 void ImageCanvas::DrawContents() {
@@ -149,6 +151,8 @@ void ImageCanvas::DrawContents() {
         const IntRect part = IntRect::Intersection(clip, IntRect(0, 0, i32(view->width), i32(view->height)));
         if (part.w > 0 && part.h > 0) view->BlitRect(part, back_, part.x, part.y, DM_COPY);
         if (CanvasHost* host = Host()) host->DrawCanvasOverlay(back_, clip);
+        // Copied over where it was drawn: nothing of the old outline is left to wipe.
+        if (IntRect::Intersection(clip, outlineDrawn_) == outlineDrawn_) outlineDrawn_ = IntRect(0, 0, 0, 0);
         DrawOutline();
     }
     // Through the toolkit's own repaint: a device context made outside a paint event draws nothing
@@ -348,5 +352,7 @@ void ImageCanvas::OnLeave(wxMouseEvent& event) {
 void ImageCanvas::OnEnter(wxMouseEvent& event) {
     event.Skip();
     pointerInside_ = true;
+    // The window can appear under a resting pointer: no move has said where it is yet.
+    last_ = event.GetPosition();
     InvalidateOutline();
 }

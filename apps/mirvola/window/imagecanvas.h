@@ -84,6 +84,8 @@ private:
     int previousPressure_ = 255;
     int cursorSlot_ = -1;
     double outlineScale_ = 1.0;
+    // Where the outline was last drawn: a brush that changed size since must still be wiped there.
+    IntRect outlineDrawn_{0, 0, 0, 0};
     // The time of the press that started the current or last line: GTK follows the second press of
     // a double click with a double-click event of the same time, which must not start another line.
     long lineStartTime_ = -1;

@@ -57,7 +57,7 @@ int Id(const char* name) {
 class BrushSizeTextCtrl : public omEditRange {
 public:
     BrushSizeTextCtrl(MainFrameApp& app, wxWindow* parent)
-        : omEditRange(parent, Id("brushsizeeditbox"), 120, 1, 400, 1, 3, 0, 0), app_(app) {}
+        : omEditRange(parent, Id("brushsizeeditbox"), 120, 1, 400, 1, 1, 0, 0), app_(app) {}
     bool OnValueChanged(double value) override {
         if (FrontendAppEvents* events = app_.Events()) events->PostEvent("brushsize", int(value + 0.5));
         return true;

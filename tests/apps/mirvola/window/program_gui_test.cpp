@@ -12,7 +12,9 @@
 #include "rpc/rpcconnectiondirect.h"
 #include "rpc/rpcfunction.h"
 #include "shell/messagebox.h"
+#include "shell/omapp.h"
 #include "shell/saveoptions.h"
+#include "shell/settingskeys.h"
 #include "window/dialogs.h"
 #include "window/frontendapp.h"
 #include "window/imagecanvas.h"
@@ -28,6 +30,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -125,6 +128,9 @@ protected:
         ASSERT_TRUE(wxEntryStart(argc, argv.data())) << "no display?";
         started = true;
         ASSERT_TRUE(app->CallOnInit());
+        // Asked about updates a minute ago: the start-up question stays away.
+        omApp::WriteString(omApp::GetUpdateDomain(), SettingsKey::LastAskedCheckForUpdate,
+                           wxString::Format("%lld", static_cast<long long>(std::time(nullptr)) - 60), false);
     }
     // Runs the toolkit until the condition holds, at most a few seconds.
     template <class Condition> bool RunUntil(Condition done, int milliseconds = 8000) {
