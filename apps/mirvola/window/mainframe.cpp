@@ -560,8 +560,12 @@ void SolteraMainFrame::SetDocumentPath(const wxString& path) {
 }
 
 void SolteraMainFrame::ShowToolBar(bool show, int bitmapSize) {
+    const bool change = show != (GetToolBar() != nullptr);
     if (show && !GetToolBar()) ShowFrameToolBar(this, bitmapSize);
     if (!show && GetToolBar()) ShowFrameToolBar(this, 0);
+    // The toolbar takes its height from the client area: the minimum and the size follow it, or
+    // the side panel's last rows fall below the window's edge.
+    if (change && filterBox_) RelayoutSidePanel();
     if (wxToolBar* tools = GetToolBar()) {
         wxMenuBar* bar = GetMenuBar();
         for (const char* name : {"undo", "redo"}) {

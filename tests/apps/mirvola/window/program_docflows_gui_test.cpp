@@ -28,6 +28,7 @@
 #include <wx/filedlg.h>
 #include <wx/log.h>
 #include <wx/menu.h>
+#include <wx/panel.h>
 #include <wx/slider.h>
 #include <wx/statusbr.h>
 #include <wx/toolbar.h>
@@ -447,6 +448,9 @@ TEST_F(DocFlowsTest, TheToolbarFollowsItsSettingAndTheViewMenu) {
         if (step.toolbar) {
             ASSERT_NE(frame->GetToolBar(), nullptr);
             EXPECT_EQ(frame->GetToolBar()->GetToolBitmapSize().y, 64);
+            // The taller toolbar makes the window taller instead of hiding the side panel's end.
+            const wxPanel* panel = frame->GetSidePanel();
+            EXPECT_GE(panel->GetSize().y, panel->GetEffectiveMinSize().y);
             WindowTest::SaveScreenshot(GrabWholeWindow(frame), "mirelle_large_toolbar");
         }
     }
