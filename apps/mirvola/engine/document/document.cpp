@@ -79,12 +79,14 @@ bool Document::InitImages(u32 width, u32 height) {
     // A block of no bytes is empty: the images then take ordinary memory.
     const size_t bytes = fits && pageMappings ? size_t(width) * height * 4 : 0;
     bool fillComposited, fillResult;
+    resultWhite = false;
     if (!MakeImage(filtered, width, height) ||
         !MakeImageOver(composited, compositedPages, PageBlock::White(bytes), width, height, fillComposited) ||
         !MakeImageOver(result, resultPages, PageBlock::White(bytes), width, height, fillResult))
         return false;
     CopyRows(original, filtered);
     if (fillResult) result.Fill(kWhite);
+    resultWhite = !fillResult;
     if (fillComposited) composited.Fill(kWhite);
     KelImage::ScaleImageInto(original, *scaled);
     CopyRows(*scaled, *scaledFiltered);
@@ -99,6 +101,31 @@ bool Document::InitImages(u32 width, u32 height) {
     SendUndoRedoStatus();
     needsSave = false;
     return true;
+}
+
+void Document::WhitenResult() {
+    resultWhite = resultPages.Whiten();
+    if (resultPages.Empty()) result.Fill(kWhite);
+}
+
+void Document::WhitenComposited() {
+    if (!compositedPages.Whiten() && compositedPages.Empty()) composited.Fill(kWhite);
+}
+
+void Document::ShowResult() {
+    if (ResultIsWhite()) {
+        WhitenComposited();
+        return;
+    }
+    OwnCompositedPages(false);
+    CopyImageRows(result, composited);
+}
+
+void Document::ScaleResult() {
+    if (ResultIsWhite())
+        scaledResult->Fill(kWhite);
+    else
+        KelImage::ScaleImageInto(result, *scaledResult);
 }
 
 void Document::RegisterSegment(KelImage& image, const char* name) {
@@ -164,7 +191,7 @@ void Document::MakeScaledImages(i32 preferredWidth, i32 preferredHeight) {
     KelImage::ScaleImageInto(original, *scaled);
     CopyRows(*scaled, *scaledFiltered);
     if (result.HasPixels())
-        KelImage::ScaleImageInto(result, *scaledResult);
+        ScaleResult();
     else
         scaledResult->Fill(kWhite);
     if (segmentsRegistered) {

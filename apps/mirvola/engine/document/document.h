@@ -146,8 +146,21 @@ private:
     // by MakeImage; fresh tells which happened. False when no memory could be had.
     bool MakeImageOver(KelImage& image, PageBlock& pages, PageBlock block, u32 width, u32 height,
                        bool& fresh);
-    // Before a write over the whole of result or composited: their own pages at once.
-    void OwnResultPages() { resultPages.TakeOwnPages(); }
+    // Before a write over the whole of result or composited: their own pages at once. Every write
+    // of result comes after OwnResultPages.
+    void OwnResultPages() {
+        resultPages.TakeOwnPages();
+        resultWhite = false;
+    }
+    // result is still the white it was made as, on white pages that nothing has written: a read
+    // can take white without mapping them.
+    bool ResultIsWhite() const { return resultWhite; }
+    // Back to white at the same address, on white pages again where they allow.
+    void WhitenResult();
+    void WhitenComposited();
+    // composited = result, and scaledResult = result scaled, without reading a white result.
+    void ShowResult();
+    void ScaleResult();
     void OwnCompositedPages(bool keepPixels = true) { compositedPages.TakeOwnPages(keepPixels); }
     void RegisterSegment(KelImage& image, const char* name);
     void UnregisterSegment(const char* name);
@@ -161,6 +174,7 @@ private:
     // The pages under result and composited when they came from page mappings (white until
     // written).
     PageBlock resultPages, compositedPages;
+    bool resultWhite = false;
     // Held by pointer so that a new preview size can be made before the old images are given up.
     std::unique_ptr<KelImage> scaled, scaledFiltered, scaledResult;
     std::unique_ptr<UndoImageHistory> history;

@@ -18,6 +18,7 @@ void Document::Recomposite(const IntRect& rect) {
     settings.blendMode = blendId;
     settings.preview = preview;
     settings.opacityPercent = opacity;
+    settings.whiteBase = ResultIsWhite();
     RecompositeRect({result, filtered, composited}, stroke, rect, settings);
 }
 
@@ -72,10 +73,7 @@ void Document::FillAll(bool invert, bool makeDirty, bool hard) {
 
 void Document::SetPreview(bool on) {
     preview = on;
-    if (!on) {
-        OwnCompositedPages();
-        CopyImageRows(result, composited);
-    }
+    if (!on) ShowResult();
     RecompositeAll();
 }
 
@@ -112,8 +110,5 @@ void Document::UpdateBrush() {
 
 void Document::ResetStroke(bool copy) {
     stroke.Reset();
-    if (copy) {
-        OwnCompositedPages();
-        CopyImageRows(result, composited);
-    }
+    if (copy) ShowResult();
 }

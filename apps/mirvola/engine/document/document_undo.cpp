@@ -10,16 +10,22 @@ bool Document::CanUndo() const {
 }
 
 void Document::StepOntoWholeImage() {
-    OwnResultPages();
-    OwnCompositedPages();
-    if (const KelImage* image = history->GetImage()) CopyImageRows(*image, result);
-    CopyImageRows(result, composited);
+    const KelImage* image = history->GetImage();
+    // Back onto the white first step: white pages again rather than a copy of them.
+    const PagedImage* paged = dynamic_cast<const PagedImage*>(image);
+    if (paged && paged->IsWhite()) {
+        WhitenResult();
+    } else if (image) {
+        OwnResultPages();
+        CopyImageRows(*image, result);
+    }
+    ShowResult();
     stroke.Reset();
 }
 
 void Document::StepOntoPatch() {
     stroke.SetMask(history->GetPatch(), history->GetPatchRect());
-    CopyImageRows(result, composited);
+    ShowResult();
     Recomposite(stroke.DirtyRect());
     stroke.ResetDirty();
 }
@@ -33,7 +39,7 @@ void Document::Undo() {
     else
         StepOntoPatch();
     SendUndoRedoStatus();
-    KelImage::ScaleImageInto(result, *scaledResult);
+    ScaleResult();
 }
 
 void Document::Redo() {
@@ -46,7 +52,7 @@ void Document::Redo() {
         history->SetSkipNextPatch();
     }
     SendUndoRedoStatus();
-    KelImage::ScaleImageInto(result, *scaledResult);
+    ScaleResult();
 }
 
 void Document::Consolidate() {

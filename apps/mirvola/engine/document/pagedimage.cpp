@@ -81,6 +81,17 @@ void PageBlock::Release() {
     own_ = false;
 }
 
+// Views of the white file over [base, base + mapped), replacing what was there; false when one
+// could not be made (the range is then partly replaced).
+bool MapWhiteViews(u8* base, size_t mapped, int white) {
+    for (size_t done = 0; done < mapped; done += kChunk) {
+        const size_t part = mapped - done < kChunk ? mapped - done : kChunk;
+        if (mmap(base + done, part, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_FIXED, white, 0) == MAP_FAILED)
+            return false;
+    }
+    return true;
+}
+
 PageBlock PageBlock::White(size_t bytes) {
     PageBlock block;
     const int white = WhiteFile();
@@ -89,17 +100,25 @@ PageBlock PageBlock::White(size_t bytes) {
     // One reservation first, so that the views land side by side.
     u8* base = MapAligned(mapped, PROT_NONE);
     if (!base) return block;
-    for (size_t done = 0; done < mapped; done += kChunk) {
-        const size_t part = mapped - done < kChunk ? mapped - done : kChunk;
-        if (mmap(base + done, part, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_FIXED, white, 0) ==
-            MAP_FAILED) {
-            munmap(base, mapped);
-            return block;
-        }
+    if (!MapWhiteViews(base, mapped, white)) {
+        munmap(base, mapped);
+        return block;
     }
     block.data_ = base;
     block.mapped_ = mapped;
     return block;
+}
+
+bool PageBlock::Whiten() {
+    if (!data_) return false;
+    const int white = WhiteFile();
+    if (white >= 0 && MapWhiteViews(data_, mapped_, white)) {
+        own_ = false;
+        return true;
+    }
+    // Whatever mix of views and own pages is left reads white once written so.
+    std::memset(data_, 0xFF, mapped_);
+    return false;
 }
 
 bool PageBlock::TakeOwnPages(bool keepBytes) {

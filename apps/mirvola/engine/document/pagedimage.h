@@ -27,6 +27,10 @@ public:
     // in. False (the block still works as before) when the system refuses.
     bool TakeOwnPages(bool keepBytes = true);
 
+    // Every byte reads 0xFF again, at the same address. True when the block is back on white
+    // views; false when it had to be written white instead (or is empty).
+    bool Whiten();
+
     u8* Data() const { return data_; }
     bool Empty() const { return data_ == nullptr; }
     bool OwnsPages() const { return own_; }
@@ -42,6 +46,8 @@ private:
 class PagedImage : public KelImage {
 public:
     PagedImage(PageBlock block, u32 width, u32 height);
+    // Still the white it was made as: nothing has taken pages of its own. Only the owner writes.
+    bool IsWhite() const { return !block_.Empty() && !block_.OwnsPages(); }
 
 private:
     PageBlock block_;

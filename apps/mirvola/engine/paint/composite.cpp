@@ -3,6 +3,7 @@
 #include "gfxlib/blend.h"
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -25,6 +26,15 @@ struct Span {
         y1 = std::min(y1, oy + h);
     }
 };
+
+// The base of a row known to be white, read in runs of this many pixels.
+constexpr u32 kWhiteRun = 1024;
+constexpr std::array<u32, kWhiteRun> MakeWhiteRow() {
+    std::array<u32, kWhiteRun> row{};
+    for (u32& p : row) p = 0xFFFFFFFFu;
+    return row;
+}
+constexpr std::array<u32, kWhiteRun> kWhiteRow = MakeWhiteRow();
 
 bool Usable(const KelImage& image) {
     return image.format == PF_ARGB32 && image.HasPixels();
@@ -53,14 +63,20 @@ bool RecompositeRect(const CompositeImages& images, const Stroke& stroke, const 
     const u32 n = u32(r.x1 - r.x0);
     const int weight = OpacityWeight(settings.opacityPercent);
     for (i64 y = r.y0; y < r.y1; ++y) {
-        const u32* base = Pixels(images.result, r.x0, y);
         const u32* effect = Pixels(images.filtered, r.x0, y);
         u32* out = Pixels(images.composited, r.x0, y);
-        // A constant weight is the opacity blend: the masked blend of a row of equal weights.
-        if (settings.preview)
-            BlendLineOpacity(base, effect, out, n, settings.blendMode, weight);
-        else
-            BlendLineMask(base, effect, out, n, settings.blendMode, stroke.LiveAt(i32(r.x0), i32(y)));
+        const u8* mask = settings.preview ? nullptr : stroke.LiveAt(i32(r.x0), i32(y));
+        // A white base is one constant row, laid under the row a run at a time.
+        const u32 run = settings.whiteBase ? kWhiteRun : n;
+        for (u32 i = 0; i < n; i += run) {
+            const u32 count = std::min(run, n - i);
+            const u32* base = settings.whiteBase ? kWhiteRow.data() : Pixels(images.result, r.x0 + i, y);
+            // A constant weight is the opacity blend: the masked blend of a row of equal weights.
+            if (settings.preview)
+                BlendLineOpacity(base, effect + i, out + i, count, settings.blendMode, weight);
+            else
+                BlendLineMask(base, effect + i, out + i, count, settings.blendMode, mask + i);
+        }
     }
     return true;
 }

@@ -19,6 +19,9 @@ struct CompositeSettings {
     // The weight of filtered in preview mode is opacity x 255 / 100.
     bool preview = false;
     int opacityPercent = 100;
+    // The caller knows result to be all white: its pixels are then never read, so that a picture
+    // still on shared white pages stays unmapped.
+    bool whiteBase = false;
 };
 
 // Recomposites rect, clipped to the images and, outside preview mode, to the mask. False, with

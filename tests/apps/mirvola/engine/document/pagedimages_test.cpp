@@ -3,7 +3,9 @@
 // same pixels, undo state and answers.
 #include "engine/document/pagedimage.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstring>
@@ -87,6 +89,28 @@ std::vector<u8> Pixels(const KelImage& image) {
     for (u32 y = 0; y < image.height; ++y)
         v.insert(v.end(), image.Row(i32(y)), image.Row(i32(y)) + size_t(image.width) * 4);
     return v;
+}
+
+// How many of the pages under the image the process has mapped (what its resident size counts),
+// from the page table; -1 when it cannot be read.
+long MappedPages(const KelImage& image) {
+    const size_t page = size_t(sysconf(_SC_PAGESIZE));
+    const uintptr_t first = reinterpret_cast<uintptr_t>(image.pixels) / page;
+    const uintptr_t last =
+        (reinterpret_cast<uintptr_t>(image.Row(i32(image.height) - 1)) + image.width * 4 - 1) / page;
+    const int fd = open("/proc/self/pagemap", O_RDONLY);
+    if (fd < 0) return -1;
+    long mapped = 0;
+    for (uintptr_t p = first; p <= last; ++p) {
+        u64 entry = 0;
+        if (pread(fd, &entry, sizeof entry, off_t(p * sizeof entry)) != ssize_t(sizeof entry)) {
+            mapped = -1;
+            break;
+        }
+        if (entry >> 63) ++mapped;
+    }
+    close(fd);
+    return mapped;
 }
 
 bool OnMappedPages(const KelImage& image) {
@@ -199,6 +223,45 @@ TEST_F(PagedDocumentTest, SharedPagesBehaveAsFullImagesThroughEveryWrite) {
         d.SetPreview(false);
         d.Consolidate();
     });
+}
+
+// Painting over the white result, a fill over all of it, the preview, new preview sizes and undo
+// within the painting take its white without mapping a page of it; an undo back onto the white
+// first step makes it white pages again. The pixels are compared with ordinary memory only after
+// the pages are counted: comparing reads them.
+TEST_F(PagedDocumentTest, AWhiteResultIsNeverMappedUntilWritten) {
+    ASSERT_EQ(MappedPages(paged->Result()), 0);
+    const std::function<void(Document&)> painting = [](Document& d) {
+        Line(d, 10, 10, 280, 190, false);
+        d.SetBlendMode(4);
+        d.SetOpacity(60);
+        d.SetPreview(true);
+        d.SetPreview(false);
+        d.MakeScaledImages(90, 70);
+        d.FillAll(false, true, true);
+        d.Undo();
+        d.Redo();
+        d.SetBlendMode(0);
+    };
+    painting(*paged);
+    EXPECT_EQ(MappedPages(paged->Result()), 0);
+    painting(*plain);
+    Both("painted, filled and previewed over white", [](Document&) {});
+    // Baking writes it: from then on it is read as any picture.
+    Both("consolidate", [](Document& d) { d.Consolidate(); });
+    EXPECT_GT(MappedPages(paged->Result()), 0);
+    const std::function<void(Document&)> back = [](Document& d) {
+        d.Undo();
+        d.Undo();
+    };
+    back(*paged);
+    ASSERT_FALSE(paged->CanUndo());
+    EXPECT_EQ(MappedPages(paged->Result()), 0);
+    EXPECT_EQ(MappedPages(*paged->History().GetImage()), 0);
+    back(*plain);
+    Both("undone to the white first step", [](Document&) {});
+    Both("redo", [](Document& d) { d.Redo(); });
+    Both("stroke after the redo", [](Document& d) { Line(d, 0, 100, 300, 100, true); });
 }
 
 TEST_F(PagedDocumentTest, AFreshLoadStartsWhiteAgainAfterPainting) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -77,6 +78,46 @@ TEST(Recomposite, MatchesThePlainBlendForEveryModeAndRectangle) {
                             << "mode " << mode << " preview " << preview << " rect " << r.x << "," << r.y
                             << " at " << x << "," << y;
                     }
+            }
+}
+
+// A base said to be white gives what a real white result gives, at widths around the run the
+// white base is laid in and from rectangles that start inside a run, and never reads the result.
+TEST(Recomposite, AWhiteBaseIsAWhiteResultWithoutReadingIt) {
+    std::mt19937 rng(5);
+    struct Case {
+        u32 width;
+        IntRect rect;
+    } cases[] = {{1, {0, 0, 1, 3}},         {1023, {0, 0, 1023, 3}}, {1024, {0, 0, 1024, 3}},
+                 {1025, {0, 0, 1025, 3}},   {2600, {0, 0, 2600, 3}}, {2600, {1000, 1, 1100, 2}},
+                 {2600, {-50, -2, 4000, 9}}};
+    for (const Case& c : cases)
+        for (bool preview : {false, true})
+            for (int mode = 0; mode <= BlendModeCount; ++mode) {
+                SCOPED_TRACE(testing::Message() << "width " << c.width << " rect x " << c.rect.x << " mode "
+                                                << mode << " preview " << preview);
+                Images white, junk;
+                MakeRandom(white, c.width, 3, rng);
+                ASSERT_TRUE(junk.result.CopyFrom(white.result));
+                white.result.Fill(0xFFFFFFFFu);
+                ASSERT_TRUE(junk.filtered.CopyFrom(white.filtered));
+                ASSERT_TRUE(junk.composited.CopyFrom(white.composited));
+                Stroke stroke;
+                KelImage mask(c.width, 3, PF_GRAY8);
+                for (u32 y = 0; y < 3; ++y)
+                    for (u32 x = 0; x < c.width; ++x) mask.Row(i32(y))[x] = u8(x % 5 == 0 ? 0 : rng());
+                ASSERT_TRUE(stroke.SetMask(mask, IntRect(0, 0, i32(c.width), 3)));
+                CompositeSettings settings;
+                settings.blendMode = mode;
+                settings.preview = preview;
+                settings.opacityPercent = int(rng() % 101);
+                ASSERT_TRUE(RecompositeRect(white.View(), stroke, c.rect, settings));
+                settings.whiteBase = true;
+                ASSERT_TRUE(RecompositeRect(junk.View(), stroke, c.rect, settings));
+                for (i32 y = 0; y < 3; ++y)
+                    ASSERT_EQ(
+                        std::memcmp(white.composited.Row(y), junk.composited.Row(y), size_t(c.width) * 4), 0)
+                        << "row " << y;
             }
 }
 
