@@ -472,6 +472,26 @@ TEST_F(FilterFlowTest, ANewerFilterCommandStopsARunButNothingStopsTheThumbnails)
     EXPECT_EQ(Runs().back().values, PresetValues(second, 1));
     EXPECT_EQ(frame->GetPresetList()->GetSelection(), 1);
     ExpectReady("after the preset");
+
+    // The same preset clicked again while its run goes on: the stopped run left it unfinished, so
+    // it runs once more, to the end.
+    const int other = presets > 2 ? 2 : 0;
+    runMark = Runs().size();
+    DuringRun() = [&](const RpcArgs& run) {
+        if (run.GetBool("scaled")) return false;
+        app->PostEvent("presets", other);
+        return true;
+    };
+    app->PostEvent("presets", other);
+    ASSERT_TRUE(RunUntil([&] { return app->GetCurrentPreset() == other && Quiet(); }, 60000));
+    std::vector<FilterRun> full;
+    for (size_t i = runMark; i < Runs().size(); ++i)
+        if (!Runs()[i].scaled) full.push_back(Runs()[i]);
+    ASSERT_EQ(full.size(), 2u);
+    EXPECT_TRUE(full[0].cancelled);
+    EXPECT_FALSE(full[1].cancelled);
+    EXPECT_EQ(full[1].values, PresetValues(second, other));
+    ExpectReady("after the same preset again");
 }
 
 TEST_F(FilterFlowTest, ARunStoppedByACommandThatRerunsNothingEndsWithTheWindowReady) {
@@ -577,6 +597,7 @@ TEST_F(FilterFlowTest, ThePagesFollowTheValuesAndAChangeRerunsWithThem) {
     ASSERT_NE(slider, nullptr) << "no slider on the Sketch page";
     FilterParams* params = slider->GetParams();
     ASSERT_EQ(std::string(params->ToText().Text()), PresetValues(nr, 2));
+    EXPECT_EQ(slider->GetValue(), params->GetInt(slider->GetIndex(), 0)) << "the page shows older values";
     WindowTest::SaveScreenshot(WindowTest::Grab(frame), "mirelle_custom_page");
 
     // Back on the Presets page, the values are preset 2's: it is selected, and the thumbnails come.
