@@ -19,6 +19,7 @@
 #include <vector>
 
 class ArtProvider;
+class DialogInfo;
 class Engine;
 class KelImage;
 class KelRleOutline;
@@ -191,6 +192,12 @@ public:
     void RunFilter(int preset, bool force);
     void BuildPresetThumbnails();
     void AllowPainting();
+    // Canvas input and drawing for the parameter controls that take them, as image fractions.
+    void CanvasMouseDown(IntPoint at, int button) override;
+    void CanvasDrag(IntPoint from, IntPoint to) override;
+    void CanvasMouseUp(IntPoint at) override;
+    void DrawCanvasOverlay(KelImage& back, const IntRect& clip) override;
+    int GetCurrentPreset() const { return presetNr_; }
     // Document flows.
     bool OpenFileByName(const wxString& path);
     void OpenExample(int index);
@@ -237,6 +244,10 @@ private:
     void ShowFilteringStatus();
     void ClearFilteringStatus();
     void SetPaintingAllowed(bool allowed);
+    // The Custom page shows the current parameter set: built anew for a new set, else refreshed.
+    void ShowParamsPage();
+    // The current page's control list while a document is open, or null.
+    DialogInfo* CanvasControls() const;
 
     // Start-up and shutdown.
     wxString startFile_;
@@ -264,6 +275,8 @@ private:
     int presetCount_ = 0;
     int blendRow_ = -1;
     ParamSet params_;
+    // The preset number's run finished; after a cancelled one the same preset runs again.
+    bool presetApplied_ = false;
     bool hintShown_ = false;
     bool mustCancelNever_ = false;
     bool paintingAllowed_ = true;

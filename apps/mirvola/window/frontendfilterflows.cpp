@@ -7,6 +7,7 @@
 #include "rpc/rpcfunction.h"
 #include "window/imagecanvas.h"
 #include "window/imagechoice.h"
+#include "window/imagedraw.h"
 #include "window/mainframe.h"
 #include "window/navigator.h"
 #include "window/scrolledcanvas.h"
@@ -59,6 +60,10 @@ void FrontendApp::ClearFilteringStatus() {
     if (ImageCanvas* canvas = CanvasOf(frame_)) canvas->SetHintText(wxString(), false);
 }
 
+void FrontendApp::ShowParamsPage() {
+    if (frame_) frame_->BuildFilterSettingsPage(params_.Get(), params_.GetGeneration());
+}
+
 void FrontendApp::RedrawCanvas() {
     if (!frame_) return;
     if (Navigator* navigator = frame_->GetNavigator()) navigator->RefreshAll();
@@ -84,7 +89,8 @@ void FrontendApp::SelectFilter(int nr, bool force) {
         }
         params_.Replace(MakeFilterParams(answer));
     }
-    wxBusyCursor busy;
+    ShowParamsPage();
+    wxRenderingCursor busy;
     if (frame_) frame_->SelectFilterEntry(nr);
     ShowFilteringStatus();
     filterNr_ = nr;
@@ -100,6 +106,7 @@ void FrontendApp::SelectFilter(int nr, bool force) {
         frame_->SetPresetSelection(0);
     }
     presetNr_ = -1;
+    presetApplied_ = false;
     if (nr >= 0) RunFilter(frame_ && frame_->IsCustomPageSelected() ? -1 : 0, false);
     ClearFilteringStatus();
     if (document_ && !hintShown_) {
@@ -113,13 +120,14 @@ void FrontendApp::RunFilter(int preset, bool force) {
     DisallowPainting();
     if (filterNr_ < 0) return;
     Call(EngineCall::Consolidate).Call();
-    if (!force && preset >= 0 && preset == presetNr_) {
+    if (!force && preset >= 0 && preset == presetNr_ && presetApplied_) {
         // The preset shown already: nothing reruns, so the window must not stay disabled.
+        ClearFilteringStatus();
         AllowPainting();
         return;
     }
     if (frame_) frame_->SetPresetSelection(preset);
-    wxBusyCursor busy;
+    wxRenderingCursor busy;
     ShowFilteringStatus();
     if (preset >= 0 && preset != presetNr_) {
         RpcFunction& query = Call(EngineCall::QueryFilter);
@@ -139,6 +147,8 @@ void FrontendApp::RunFilter(int preset, bool force) {
             params_.Get()->LoadText(query.GetResultString("paramvalues"));
             params_.ApplyStates(query.GetResultString("guistatus"));
         }
+        // New values, and a new set when the states changed: no control may keep the old one.
+        ShowParamsPage();
     }
     String values;
     RpcFunction& select = Call(EngineCall::SelectFilter);
@@ -148,6 +158,7 @@ void FrontendApp::RunFilter(int preset, bool force) {
     select.SetBool("workonresult", frame_ && frame_->GetFilterSource() == 1);
     select.SetString("paramvalues", ValuesText(params_, values));
     const bool cancelled = CallSelectFilter();
+    presetApplied_ = !cancelled;
     if (!cancelled) {
         RedrawCanvas();
         if (frame_) frame_->RefreshPresetList(false);
@@ -175,22 +186,24 @@ bool FrontendApp::CallSelectFilter() {
 
 void FrontendApp::AfterCancelledRun() {
     // A newer filter command finishes the job itself, and quitting needs no window.
-    bool rerun = false, cancelButton = false;
+    bool rerun = false, laterRerun = false;
     for (int i = 0; i < Queue().Count(); ++i) {
         const std::string name = WindowIdRegistry::GetName(Queue().At(i).id);
         rerun |=
             name == "filterchoice" || name == "presets" || name == "restartcurpreset" || name == "quitapp";
-        cancelButton |= name == "filtercancel";
+        laterRerun |= name == "saveas" || name == "openwithoutname";
     }
     if (rerun) return;
-    if (cancelButton) {
-        // Stopped on purpose: the window goes back to work on what the run left.
-        ClearFilteringStatus();
-        AllowPainting();
+    if (laterRerun) {
+        // Saving or a file dialog stopped it; once that is done (or cancelled) the preview is
+        // finished. An open that succeeds empties the queue and runs the new picture's filter.
+        PostEvent("restartcurpreset");
         return;
     }
-    // Saving or a file dialog stopped it; once that is done (or cancelled) the preview is finished.
-    PostEvent("restartcurpreset");
+    // Stopped on purpose, or the run failed (no document, no worker): rerunning would only fail
+    // again, so the window goes back to work on what the run left.
+    ClearFilteringStatus();
+    AllowPainting();
 }
 
 void FrontendApp::BuildPresetThumbnails() {
@@ -277,6 +290,7 @@ void FrontendApp::OnFilterSettingsNotebook(FAEvent& event) {
         BuildPresetThumbnails();
     } else {
         presetNr_ = -1;
+        ShowParamsPage();
     }
 }
 
@@ -287,7 +301,13 @@ void FrontendApp::OnUpdateDialogs(FAEvent&) {
     status.SetString("paramvalues", ValuesText(params_, values));
     status.SetInt("filter", filterNr_);
     status.Call();
-    params_.ApplyStates(status.GetReturnString());
+    // The change comes from a control of the page whose event may still be running: the states are
+    // applied, and the page rebuilt, once that event is over. A set replaced meanwhile is left alone.
+    const std::string states = status.GetReturnString();
+    const unsigned long long generation = params_.GetGeneration();
+    CallAfter([this, states, generation] {
+        if (params_.GetGeneration() == generation && params_.ApplyStates(states.c_str())) ShowParamsPage();
+    });
 }
 
 void FrontendApp::OnSelectPreview(FAEvent& event) {

@@ -27,6 +27,7 @@ public:
     void SetHintText(const wxString& text, bool clearOnClick);
     void ClearHintText();
     bool HintShown() const { return hintShown_; }
+    const wxString& HintText() const { return hint_; }
     void SetPaintingAllowed(bool allowed);
     bool PaintingAllowed() const { return paintingAllowed_; }
     void SetEraserTool(bool eraser) { eraserTool_ = eraser; }

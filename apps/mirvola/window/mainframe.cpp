@@ -145,6 +145,23 @@ KelRleOutline* SolteraMainFrame::GetBrushOutline() {
     return app_.GetBrushOutline();
 }
 
+void SolteraMainFrame::CanvasMouseDown(IntPoint at, int button) {
+    app_.CanvasMouseDown(at, button);
+}
+
+void SolteraMainFrame::CanvasDrag(IntPoint from, IntPoint to) {
+    app_.CanvasDrag(from, to);
+}
+
+void SolteraMainFrame::CanvasMouseUp(IntPoint at) {
+    // The canvas gives the release in window pixels; the controls get every point in the image's.
+    app_.CanvasMouseUp(WindowToImage(at));
+}
+
+void SolteraMainFrame::DrawCanvasOverlay(KelImage& back, const IntRect& clip) {
+    app_.DrawCanvasOverlay(back, clip);
+}
+
 void SolteraMainFrame::Post(const char* name, int data, bool flag, int delay) {
     if (FrontendAppEvents* events = app_.Events()) events->PostEvent(name, data, flag, nullptr, delay);
 }

@@ -62,6 +62,10 @@ public:
     KelRleOutline* GetBrushOutline() override;
     void SelectToolRadio(bool eraser) override;
     void SetStatusText(const wxString& text, int field = 0) override;
+    void CanvasMouseDown(IntPoint at, int button) override;
+    void CanvasDrag(IntPoint from, IntPoint to) override;
+    void CanvasMouseUp(IntPoint at) override;
+    void DrawCanvasOverlay(KelImage& back, const IntRect& clip) override;
 
     void EnableFilterPanel(bool enable);
     void EnableSave(bool enable);

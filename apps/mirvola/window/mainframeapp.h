@@ -4,12 +4,14 @@
 // these; tests give their own.
 #pragma once
 
+#include "image/rect.h"
 #include "image/types.h"
 
 #include <wx/string.h>
 
 class FrontendAppEvents;
 class ImageProxy;
+class KelImage;
 class KelRleOutline;
 
 class MainFrameApp {
@@ -41,4 +43,11 @@ public:
     // A parameter name or item text of the settings page in the user's language; the application
     // asks the engine, which knows the filters' texts. By default the local table answers.
     virtual wxString TranslateParamText(const char* text);
+
+    // Canvas input for the parameter controls that take it, every point in image pixels, and their
+    // drawing over the canvas's back buffer in clip (window pixels). By default nobody takes it.
+    virtual void CanvasMouseDown(IntPoint /*at*/, int /*button*/) {}
+    virtual void CanvasDrag(IntPoint /*from*/, IntPoint /*to*/) {}
+    virtual void CanvasMouseUp(IntPoint /*at*/) {}
+    virtual void DrawCanvasOverlay(KelImage& /*back*/, const IntRect& /*clip*/) {}
 };

@@ -64,7 +64,12 @@ class SpyConnection : public RpcConnectionDirect {
 public:
     using RpcConnectionDirect::RpcConnectionDirect;
     int Call(RpcFunction* call) override {
-        Calls().push_back(call->GetName());
+        const std::string name = call->GetName();
+        // The canvas and navigator take their views whenever the window is laid out anew; marked,
+        // they can be told from the previews a filter flow asks for.
+        const bool view = name == "getimageinfo" &&
+                          std::string(call->GetArguments().GetString("name")).compare(0, 6, "scaled") != 0;
+        Calls().push_back(view ? "getimageinfo (view)" : name);
         const bool run = std::string(call->GetName()) == "selectfilter";
         if (std::string(call->GetName()) == "stroke") {
             const RpcArgs& a = call->GetArguments();
@@ -560,9 +565,10 @@ TEST_F(ProgramTest, WithoutAFileOpensTheExampleAndTakesTheFolderBrushes) {
     for (int i = 0; i < presets; ++i)
         expected.insert(expected.end(), {"queryfilter", "setblendmode", "selectfilter", "(run over)"});
     expected.insert(expected.end(), {"setblendmode", "queryfilter", "selectfilter", "(run over)"});
-    ASSERT_GE(int(Calls().size()) - mark, int(expected.size()));
-    EXPECT_EQ(std::vector<std::string>(Calls().begin() + mark, Calls().begin() + mark + int(expected.size())),
-              expected);
+    std::vector<std::string> flow(Calls().begin() + mark, Calls().end());
+    flow.erase(std::remove(flow.begin(), flow.end(), "getimageinfo (view)"), flow.end());
+    ASSERT_GE(flow.size(), expected.size());
+    EXPECT_EQ(std::vector<std::string>(flow.begin(), flow.begin() + int(expected.size())), expected);
     unsetenv("MIRELLE_RESOURCES");
 }
 
