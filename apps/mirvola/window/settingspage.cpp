@@ -36,7 +36,8 @@ bool SettingsPage::Show(FilterParams* set, unsigned long long generation) {
         panel_ = new wxPanel(page_, wxID_ANY);
         auto* top = new wxBoxSizer(wxVERTICAL);
         panel_->SetSizer(top);
-        top->Add(generator_.Generate(*info_, panel_, *set), 1, wxEXPAND);
+        // A margin on both sides, as the other pages of the panel have.
+        top->Add(generator_.Generate(*info_, panel_, *set), 1, wxEXPAND | wxLEFT | wxRIGHT, 6);
         page_->GetSizer()->Add(panel_, 1, wxEXPAND);
         panel_->Layout();
         page_->SetMinSize(page_->GetSizer()->GetMinSize());
