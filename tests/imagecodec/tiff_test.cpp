@@ -551,7 +551,10 @@ public:
     String GetPath() const override { return inner_->GetPath(); }
 
 protected:
-    void DoClose() override { inner_->Close(); }
+    void DoClose() override {
+        inner_->Close();
+        KelFile::DoClose(); // a file deletes itself on closing
+    }
     const u8* DoMap() override { return nullptr; }
     void DoUnmap() override {}
 
