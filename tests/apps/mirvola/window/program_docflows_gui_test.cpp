@@ -9,7 +9,7 @@
 #include "image/pixelformats.h"
 #include "imagecodec/codecregistry.h"
 #include "modaldriver.h"
-#include "programspy.h"
+#include "programfixture.h"
 #include "shell/deployment.h"
 #include "shell/kelwxupdate.h"
 #include "shell/producttable.h"
@@ -111,26 +111,24 @@ template <typename T> T* FindChild(wxWindow* window, const wxString& name) {
     return nullptr;
 }
 
-class DocFlowsTest : public ProgramDocTest {
+class DocFlowsTest : public ProgramFixture {
 protected:
     void StartWithPicture() {
         picture = folder.Path("quarters.png");
         WriteQuarters(picture);
         ASSERT_NO_FATAL_FAILURE(Start({picture}));
         ASSERT_TRUE(RunUntil([&] { return DocumentShown(); }));
-        frame = app->GetMainFrame();
         canvas = frame->GetCanvasArea()->GetCanvas();
         WindowTest::Settle(300);
     }
     // The pointer rests outside the window, so the brush outline is not in the grabs.
     void PointerAway() {
-        input.MouseMove(5, 5);
+        input->MouseMove(5, 5);
         WindowTest::Settle(100);
     }
 
     TempDir folder;
     std::string picture;
-    SolteraMainFrame* frame = nullptr;
     ImageCanvas* canvas = nullptr;
 };
 
@@ -636,7 +634,7 @@ TEST_F(DocFlowsTest, AFirstStartOffersTheUpdateCheckAndYesChecks) {
 
 TEST_F(DocFlowsTest, APointerRestingWhereTheCanvasAppearsGetsTheOutlineThereAndNowhereElse) {
     // The window opens centred on the screen, under the pointer; the pointer does not move.
-    input.MouseMove(800, 600);
+    input->MouseMove(800, 600);
     ASSERT_NO_FATAL_FAILURE(StartWithPicture());
     const wxPoint at = canvas->ScreenToClient(wxGetMousePosition());
     ASSERT_TRUE(wxRect(canvas->GetClientSize()).Contains(at));

@@ -6,6 +6,7 @@
 #include "engine/filters/filtercatalog.h"
 #include "engine/functions/engine.h"
 #include "gfxlib/filterparams.h"
+#include "programfixture.h"
 #include "rpc/rpcargs.h"
 #include "rpc/rpcconnectiondirect.h"
 #include "rpc/rpcfunction.h"
@@ -53,74 +54,6 @@
 
 namespace {
 
-// One filter run as the front end asked for it.
-struct FilterRun {
-    bool scaled = false, full = false, workOnResult = false;
-    std::string values;
-    bool cancelled = false;
-};
-
-std::vector<std::string>& Calls() {
-    static std::vector<std::string> calls;
-    return calls;
-}
-
-std::vector<FilterRun>& Runs() {
-    static std::vector<FilterRun> runs;
-    return runs;
-}
-
-// Asked as each filter run begins, with its arguments: what the window does while the run goes on.
-// Answering true removes it.
-std::function<bool(const RpcArgs&)>& DuringRun() {
-    static std::function<bool(const RpcArgs&)> action;
-    return action;
-}
-
-class SpyConnection : public RpcConnectionDirect {
-public:
-    using RpcConnectionDirect::RpcConnectionDirect;
-    int Call(RpcFunction* call) override {
-        const std::string name = call->GetName();
-        const RpcArgs& a = call->GetArguments();
-        // The canvas and navigator take their views whenever the window is laid out anew; marked,
-        // they can be told from the previews a filter flow asks for.
-        const bool view =
-            name == "getimageinfo" && std::string(a.GetString("name")).compare(0, 6, "scaled") != 0;
-        Calls().push_back(view ? "getimageinfo (view)" : name);
-        if (name != "selectfilter") return RpcConnectionDirect::Call(call);
-        FilterRun run;
-        run.scaled = a.GetBool("scaled");
-        run.full = a.GetBool("full");
-        run.workOnResult = a.GetBool("workonresult");
-        run.values = a.GetString("paramvalues");
-        if (DuringRun() && DuringRun()(a)) DuringRun() = nullptr;
-        const int index = RpcConnectionDirect::Call(call);
-        run.cancelled = call->GetReturnBool();
-        Runs().push_back(run);
-        Calls().push_back(run.cancelled ? "(run cancelled)" : "(run over)");
-        return index;
-    }
-};
-
-class SpyApp : public FrontendApp {
-protected:
-    std::unique_ptr<RpcConnectionDirect> MakeConnection(Engine& engine) override {
-        return std::make_unique<SpyConnection>(engine.GetConnection());
-    }
-};
-
-std::vector<std::string> CallsFrom(size_t mark) {
-    std::vector<std::string> flow(Calls().begin() + std::min(mark, Calls().size()), Calls().end());
-    flow.erase(std::remove(flow.begin(), flow.end(), "getimageinfo (view)"), flow.end());
-    return flow;
-}
-
-int CountFrom(size_t mark, const std::string& name) {
-    const std::vector<std::string> flow = CallsFrom(mark);
-    return int(std::count(flow.begin(), flow.end(), name));
-}
-
 // Four colours, one a quarter.
 const wxColour kQuarters[4] = {{220, 40, 40}, {40, 200, 60}, {40, 60, 220}, {230, 220, 40}};
 
@@ -155,78 +88,21 @@ void Settle(int milliseconds) {
 }
 
 // The program as its entry starts it, driven through the toolkit's input simulator once it runs.
-class FilterFlowTest : public ::testing::Test {
+class FilterFlowTest : public ProgramFixture {
 protected:
-    void SetUp() override {
-        SetMessageBoxHook([this](const wxString& message, const wxString&, long) {
-            messages.push_back(std::string(message.utf8_str()));
-            return wxNO;
-        });
-    }
-    void TearDown() override {
-        DuringRun() = nullptr;
-        SetFileDialogHook(nullptr);
-        input.reset();
-        if (started) {
-            if (!app->IsExited()) app->OnExit();
-            wxEntryCleanup();
-        }
-        SetMessageBoxHook(nullptr);
-    }
-    void Start(const std::vector<std::string>& arguments) {
-        Calls().clear();
-        Runs().clear();
-        app = new SpyApp;
-        wxApp::SetInstance(app);
-        args.assign(1, L"mirelle");
-        for (const std::string& a : arguments) args.push_back(std::wstring(wxString::FromUTF8(a).wc_str()));
-        for (std::wstring& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        int argc = int(args.size());
-        ASSERT_TRUE(wxEntryStart(argc, argv.data())) << "no display?";
-        started = true;
-        ASSERT_TRUE(app->CallOnInit());
-        frame = app->GetMainFrame();
-        ASSERT_NE(frame, nullptr);
-        input = std::make_unique<wxUIActionSimulator>();
-    }
-    void MoveMouse(wxWindow* window, const wxPoint& at) {
-        input->MouseMove(window->ClientToScreen(at));
-        Settle(10);
-    }
-    void Click(wxWindow* window, const wxPoint& at) {
-        MoveMouse(window, at);
-        input->MouseClick();
-        Settle(20);
-    }
-    void Drag(wxWindow* window, const wxPoint& from, const wxPoint& to, int steps = 8) {
-        MoveMouse(window, from);
-        input->MouseDown();
-        Settle(10);
-        for (int i = 1; i <= steps; ++i)
-            MoveMouse(window, from + wxPoint((to.x - from.x) * i / steps, (to.y - from.y) * i / steps));
-        Settle(60);
-        input->MouseUp();
-        Settle(20);
-    }
-    void Key(int keyCode) {
-        input->Char(keyCode);
-        Settle(20);
+    FilterFlowTest() {
+        marks.views = true;
+        marks.runEnds = true;
+        marks.cancelledRuns = true;
+        pollStep = 20;
     }
     // Starts with a picture of that size and waits for its first run.
     void StartWithPicture(int width = 240, int height = 180) {
         picture = folder.Path("quarters.png");
         ASSERT_NO_FATAL_FAILURE(WriteQuarters(picture, width, height));
-        ASSERT_NO_FATAL_FAILURE(Start({picture}));
+        ASSERT_NO_FATAL_FAILURE(Start({picture}, false));
         ASSERT_TRUE(RunUntil([&] { return app->Document() && app->GetCurrentFilter() == 0 && Ready(); }));
         Settle(100);
-    }
-    template <class Condition> bool RunUntil(Condition done, int milliseconds = 20000) {
-        for (int waited = 0; waited < milliseconds; waited += 20) {
-            if (done()) return true;
-            Settle(20);
-        }
-        return done();
     }
     // The window as after a finished run: painting on, no text, no gauge, no hint, nothing queued
     // that would change it.
@@ -294,13 +170,6 @@ protected:
 
     TempDir folder;
     std::string picture;
-    SpyApp* app = nullptr;
-    SolteraMainFrame* frame = nullptr;
-    bool started = false;
-    std::vector<std::wstring> args;
-    std::vector<wxChar*> argv;
-    std::vector<std::string> messages;
-    std::unique_ptr<wxUIActionSimulator> input;
 };
 
 // The calls of a run of preset `preset` of a filter with `presets` presets, chosen by a click.
@@ -316,7 +185,7 @@ TEST_F(FilterFlowTest, APresetClickRunsThePresetAndLeavesTheWindowReady) {
     // The example photo, so the screenshot shows what a person sees.
     picture = folder.Path("Coast.jpg");
     std::filesystem::copy_file(MIRELLE_SOURCE_RESOURCES "/Examples/Coast.jpg", picture);
-    ASSERT_NO_FATAL_FAILURE(Start({picture}));
+    ASSERT_NO_FATAL_FAILURE(Start({picture}, false));
     ASSERT_TRUE(RunUntil([&] { return app->Document() && app->GetCurrentFilter() == 0 && Ready(); }));
     const int nr = FilterNamed("Watercolor");
     ASSERT_GT(nr, 0);
@@ -327,7 +196,7 @@ TEST_F(FilterFlowTest, APresetClickRunsThePresetAndLeavesTheWindowReady) {
     EXPECT_EQ(frame->GetPresetList()->GetSelection(), 0);
     ExpectReady("after choosing the filter");
 
-    size_t mark = Calls().size();
+    size_t mark = SpiedCalls().size();
     size_t runMark = Runs().size();
     ClickPreset(2);
     ASSERT_TRUE(RunUntil([&] { return app->GetCurrentPreset() == 2 && Ready(); }));
@@ -354,7 +223,7 @@ TEST_F(FilterFlowTest, APresetClickRunsThePresetAndLeavesTheWindowReady) {
     for (wxWindow* control : frame->GetBusyList()) EXPECT_TRUE(control->IsEnabled());
 
     // The same preset again runs nothing and leaves the window as it was.
-    mark = Calls().size();
+    mark = SpiedCalls().size();
     ClickPreset(2);
     Settle(200);
     EXPECT_EQ(CountFrom(mark, "selectfilter"), 0);
@@ -432,7 +301,7 @@ TEST_F(FilterFlowTest, ANewerFilterCommandStopsARunButNothingStopsTheThumbnails)
     // On the Custom page a choice runs at once with the filter's own values; another choice made
     // meanwhile stops it and runs next.
     ASSERT_NO_FATAL_FAILURE(ClickTab(1));
-    size_t mark = Calls().size(), runMark = Runs().size();
+    size_t mark = SpiedCalls().size(), runMark = Runs().size();
     DuringRun() = [&](const RpcArgs&) {
         app->PostEvent("filterchoice", second);
         return true;
@@ -451,7 +320,7 @@ TEST_F(FilterFlowTest, ANewerFilterCommandStopsARunButNothingStopsTheThumbnails)
     // of them, then stops the whole-picture run and runs itself.
     ASSERT_NO_FATAL_FAILURE(Choose(first));
     ASSERT_NO_FATAL_FAILURE(ClickTab(0));
-    mark = Calls().size();
+    mark = SpiedCalls().size();
     runMark = Runs().size();
     DuringRun() = [&](const RpcArgs& run) {
         if (!run.GetBool("scaled")) return false;
@@ -551,7 +420,7 @@ TEST_F(FilterFlowTest, ARunStoppedByACommandThatRerunsNothingEndsWithTheWindowRe
 TEST_F(FilterFlowTest, AFailedOpenWithoutAPictureLeavesTheWindowIdle) {
     // No picture yet: the open chooses "Original" first, whose run cannot work without one. It must
     // not be tried again and again once the open failed.
-    ASSERT_NO_FATAL_FAILURE(Start({folder.Path("absent.jpg")}));
+    ASSERT_NO_FATAL_FAILURE(Start({folder.Path("absent.jpg")}, false));
     Settle(300);
     ASSERT_EQ(app->Document(), nullptr);
     const std::string broken = folder.Path("broken.png");
@@ -561,8 +430,8 @@ TEST_F(FilterFlowTest, AFailedOpenWithoutAPictureLeavesTheWindowIdle) {
     std::fclose(junk);
     app->OpenFile(wxString::FromUTF8(broken), false);
     Settle(400);
-    ASSERT_FALSE(messages.empty());
-    EXPECT_EQ(messages.back(), "Could not open file '" + broken + "'.");
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back(), "Could not open file '" + broken + "'.");
     // "Original" ran once with its thumbnail, and nothing runs again.
     const size_t runs = Runs().size();
     EXPECT_LE(runs, 2u);
@@ -582,7 +451,7 @@ TEST_F(FilterFlowTest, ThePagesFollowTheValuesAndAChangeRerunsWithThem) {
     ASSERT_TRUE(RunUntil([&] { return app->GetCurrentPreset() == 2 && Ready(); }));
 
     // The Custom page shows the filter's generated controls with preset 2's values and runs nothing.
-    size_t mark = Calls().size();
+    size_t mark = SpiedCalls().size();
     ASSERT_NO_FATAL_FAILURE(ClickTab(1));
     EXPECT_EQ(app->GetCurrentPreset(), -1);
     EXPECT_EQ(CountFrom(mark, "selectfilter"), 0);
@@ -601,7 +470,7 @@ TEST_F(FilterFlowTest, ThePagesFollowTheValuesAndAChangeRerunsWithThem) {
     WindowTest::SaveScreenshot(WindowTest::Grab(frame), "mirelle_custom_page");
 
     // Back on the Presets page, the values are preset 2's: it is selected, and the thumbnails come.
-    mark = Calls().size();
+    mark = SpiedCalls().size();
     ASSERT_NO_FATAL_FAILURE(ClickTab(0));
     EXPECT_EQ(app->GetCurrentPreset(), 2);
     EXPECT_EQ(frame->GetPresetList()->GetSelection(), 2);
@@ -699,7 +568,7 @@ TEST_F(FilterFlowTest, AChangeThatAltersTheStatesRebuildsThePageAndNoOtherDoes) 
     slider->SetFocus();
     Settle(50);
     {
-        const size_t mark = Calls().size();
+        const size_t mark = SpiedCalls().size();
         Key(slider->GetValue() < slider->GetMax() ? WXK_RIGHT : WXK_LEFT);
         ASSERT_TRUE(RunUntil([&] { return CountFrom(mark, "(run over)") > 0 && Quiet(); }));
         EXPECT_EQ(CountFrom(mark, "updateguistatus"), 1);
@@ -712,7 +581,7 @@ TEST_F(FilterFlowTest, AChangeThatAltersTheStatesRebuildsThePageAndNoOtherDoes) 
     ASSERT_NE(control, nullptr);
     page = frame->GetSettingsPanel();
     const auto statesBefore = statesOfPage();
-    const size_t mark = Calls().size();
+    const size_t mark = SpiedCalls().size();
     if (auto* box = dynamic_cast<DGCheckBox*>(control)) {
         Click(box, wxPoint(8, box->GetClientSize().y / 2));
     } else {
@@ -776,7 +645,7 @@ TEST_F(FilterFlowTest, CanvasInputReachesTheParameterControlsAsImageFractions) {
     // The picture lies centred at 100 %: a press a quarter in, a drag to three quarters, a release.
     Navigator* navigator = frame->GetNavigator();
     const IntPoint a = navigator->ImageToWindow(60, 45), b = navigator->ImageToWindow(180, 135);
-    Drag(Canvas(), wxPoint(a.x, a.y), wxPoint(b.x, b.y));
+    Drag(Canvas(), wxPoint(a.x, a.y), wxPoint(b.x, b.y), 8);
     Settle(100);
     ASSERT_EQ(probe.downs.size(), 1u);
     EXPECT_EQ(probe.buttons, std::vector<int>{1});
@@ -824,7 +693,7 @@ TEST_F(FilterFlowTest, PreviewModeShowsTheFilteredPictureWhileTheButtonIsHeld) {
     EXPECT_TRUE(shows(false)) << "nothing painted in yet";
     // "Preview Filter" is the last of the busy list; held, "Original" filters the picture into view.
     wxWindow* button = frame->GetBusyList().back();
-    const size_t mark = Calls().size();
+    const size_t mark = SpiedCalls().size();
     MoveMouse(button, wxPoint(button->GetClientSize().x / 2, button->GetClientSize().y / 2));
     input->MouseDown();
     Settle(300);

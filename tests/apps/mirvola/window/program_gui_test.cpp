@@ -8,6 +8,7 @@
 #include "imagecodec/codecregistry.h"
 #include "imagecodec/imageinfo.h"
 #include "imagecodec/imagesave.h"
+#include "programfixture.h"
 #include "rpc/rpcargs.h"
 #include "rpc/rpcconnectiondirect.h"
 #include "rpc/rpcfunction.h"
@@ -38,127 +39,13 @@
 
 namespace {
 
-std::vector<std::string>& Calls() {
-    static std::vector<std::string> calls;
-    return calls;
-}
-
-// What the last "stroke" asked for: radius1, radius2, opacity1, opacity2.
-std::vector<int>& LastStroke() {
-    static std::vector<int> values;
-    return values;
-}
-
-// Runs once, as the next "selectfilter" begins: what the window does while a filter runs.
-std::function<void()>& DuringNextRun() {
-    static std::function<void()> action;
-    return action;
-}
-
-class SpyEngine : public Engine {
-public:
-    ~SpyEngine() override { Calls().push_back("(engine deleted)"); }
-};
-
-class SpyConnection : public RpcConnectionDirect {
-public:
-    using RpcConnectionDirect::RpcConnectionDirect;
-    int Call(RpcFunction* call) override {
-        const std::string name = call->GetName();
-        // The canvas and navigator take their views whenever the window is laid out anew; marked,
-        // they can be told from the previews a filter flow asks for.
-        const bool view = name == "getimageinfo" &&
-                          std::string(call->GetArguments().GetString("name")).compare(0, 6, "scaled") != 0;
-        Calls().push_back(view ? "getimageinfo (view)" : name);
-        const bool run = std::string(call->GetName()) == "selectfilter";
-        if (std::string(call->GetName()) == "stroke") {
-            const RpcArgs& a = call->GetArguments();
-            LastStroke() = {a.GetInt("radius1"), a.GetInt("radius2"), a.GetInt("opacity1"),
-                            a.GetInt("opacity2")};
-        }
-        if (run && DuringNextRun()) {
-            const auto action = std::move(DuringNextRun());
-            DuringNextRun() = nullptr;
-            action();
-        }
-        const int index = RpcConnectionDirect::Call(call);
-        if (run) Calls().push_back("(run over)");
-        return index;
-    }
-};
-
-class SpyApp : public FrontendApp {
-protected:
-    std::unique_ptr<Engine> MakeEngine() override { return std::make_unique<SpyEngine>(); }
-    std::unique_ptr<RpcConnectionDirect> MakeConnection(Engine& engine) override {
-        return std::make_unique<SpyConnection>(engine.GetConnection());
-    }
-};
-
-int CountOf(const std::string& name) {
-    return int(std::count(Calls().begin(), Calls().end(), name));
-}
-
-int IndexOf(const std::string& name, int from = 0) {
-    for (size_t i = size_t(from); i < Calls().size(); ++i)
-        if (Calls()[i] == name) return int(i);
-    return -1;
-}
-
 // The program as its entry starts it, with these arguments after the program name.
-class ProgramTest : public ::testing::Test {
+class ProgramTest : public ProgramFixture {
 protected:
-    void SetUp() override {
-        SetMessageBoxHook([this](const wxString& message, const wxString&, long) {
-            boxes.push_back(std::string(message.utf8_str()));
-            return answer;
-        });
-    }
-    void TearDown() override {
-        if (started) {
-            if (!app->IsExited()) app->OnExit();
-            wxEntryCleanup();
-        }
-        SetMessageBoxHook(nullptr);
-    }
-    void Start(const std::vector<std::string>& arguments) {
-        Calls().clear();
-        app = new SpyApp;
-        wxApp::SetInstance(app);
-        args.assign(1, L"mirelle");
-        for (const std::string& a : arguments) args.push_back(std::wstring(wxString::FromUTF8(a).wc_str()));
-        for (std::wstring& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        int argc = int(args.size());
-        ASSERT_TRUE(wxEntryStart(argc, argv.data())) << "no display?";
-        started = true;
-        ASSERT_TRUE(app->CallOnInit());
-        // Asked about updates a minute ago: the start-up question stays away.
-        omApp::WriteString(omApp::GetUpdateDomain(), SettingsKey::LastAskedCheckForUpdate,
-                           wxString::Format("%lld", static_cast<long long>(std::time(nullptr)) - 60), false);
-    }
-    // Runs the toolkit until the condition holds, at most a few seconds.
-    template <class Condition> bool RunUntil(Condition done, int milliseconds = 8000) {
-        for (int waited = 0; waited < milliseconds; waited += 50) {
-            if (done()) return true;
-            WindowTest::Settle(50);
-        }
-        return done();
-    }
-    bool DocumentShown() {
-        // Open, filtered once, and painting allowed again: the first run is over.
-        return app->Document() && app->GetCurrentFilter() == 0 && app->IsPaintingAllowed() &&
-               CountOf("selectfilter") > 0;
-    }
-
-    SpyApp* app = nullptr;
-    bool started = false;
-    std::vector<std::wstring> args;
-    std::vector<wxChar*> argv;
-    std::vector<std::string> boxes;
-    int answer = wxNO;
-    bool Shown(const std::string& text) const {
-        return std::find(boxes.begin(), boxes.end(), text) != boxes.end();
+    ProgramTest() {
+        marks.views = true;
+        marks.runEnds = true;
+        marks.engineDeleted = true;
     }
 };
 
@@ -187,16 +74,15 @@ TEST_F(ProgramTest, OpensTheFileNamedOnTheCommandLineShowsItAndShutsDownInOrder)
 
     ASSERT_NO_FATAL_FAILURE(Start({picture}));
     ASSERT_TRUE(RunUntil([&] { return DocumentShown(); }));
-    SolteraMainFrame* frame = app->GetMainFrame();
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(app->GetStartFile(), wxString::FromUTF8(picture));
     EXPECT_EQ(app->Document()->GetName(), picture);
     EXPECT_TRUE(boxes.empty());
     // Start-up order as the engine saw it: the language first, the brush size before the document.
-    ASSERT_FALSE(Calls().empty());
-    EXPECT_EQ(Calls().front(), "translationsetlanguage");
-    ASSERT_GE(IndexOf("setbrushsize"), 0);
-    EXPECT_LT(IndexOf("setbrushsize"), IndexOf("opendocument"));
+    ASSERT_FALSE(SpiedCalls().empty());
+    EXPECT_EQ(SpiedCalls().front().name, "translationsetlanguage");
+    ASSERT_GE(FindCall("setbrushsize"), 0);
+    EXPECT_LT(FindCall("setbrushsize"), FindCall("opendocument"));
     EXPECT_EQ(Engine::Instance->brushSize, 121);
 
     // The picture at 100 %, centred on the canvas: nothing painted in yet, so the result is white
@@ -278,10 +164,10 @@ TEST_F(ProgramTest, OpensTheFileNamedOnTheCommandLineShowsItAndShutsDownInOrder)
     WindowTest::Settle(100);
 
     // Choosing the preset already shown runs nothing and leaves painting on.
-    const int runs = CountOf("selectfilter");
+    const int runs = CountCalls("selectfilter");
     app->PostEvent("presets", 0);
     WindowTest::Settle(200);
-    EXPECT_EQ(CountOf("selectfilter"), runs);
+    EXPECT_EQ(CountCalls("selectfilter"), runs);
     EXPECT_TRUE(app->IsPaintingAllowed());
 
     // Filling it all paints the whole filtered picture in ("Original" filters nothing).
@@ -290,7 +176,7 @@ TEST_F(ProgramTest, OpensTheFileNamedOnTheCommandLineShowsItAndShutsDownInOrder)
     const wxImage filled = WindowTest::Grab(canvas);
     WindowTest::SaveScreenshot(WindowTest::Grab(frame), "mirelle_started");
     expectPicture(filled, "filled");
-    EXPECT_EQ(CountOf("fillall"), 1);
+    EXPECT_EQ(CountCalls("fillall"), 1);
 
     // Failed opens name the file and keep the document.
     const std::string absent = folder.Path("absent.png"), broken = folder.Path("broken.png");
@@ -302,7 +188,7 @@ TEST_F(ProgramTest, OpensTheFileNamedOnTheCommandLineShowsItAndShutsDownInOrder)
     WindowTest::Settle(300);
     EXPECT_TRUE(Shown("Could not find file '" + absent + "'."));
     EXPECT_TRUE(Shown("Could not open file '" + broken + "'."));
-    EXPECT_EQ(CountOf("opendocument"), 2) << "the missing file reached the engine";
+    EXPECT_EQ(CountCalls("opendocument"), 2) << "the missing file reached the engine";
     EXPECT_EQ(app->Document()->GetName(), picture);
     EXPECT_EQ(app->GetCurrentFilter(), 0);
     expectPicture(WindowTest::Grab(canvas), "after the failed opens");
@@ -324,22 +210,22 @@ TEST_F(ProgramTest, OpensTheFileNamedOnTheCommandLineShowsItAndShutsDownInOrder)
     answer = wxNO;
     frame->Close();
     ASSERT_TRUE(RunUntil([&] { return app->GetMainFrame() == nullptr; }));
-    EXPECT_EQ(CountOf("savedocument"), 0);
+    EXPECT_EQ(CountCalls("savedocument"), 0);
     WindowTest::Settle(100);
-    const size_t before = Calls().size();
+    const size_t before = SpiedCalls().size();
     app->PostEvent("filterchoice", 3);
     app->PostEvent("openwithname", 0, false, new StringData(picture));
     EXPECT_EQ(app->Queue().Count(), 0);
     WindowTest::Settle(150);
-    EXPECT_EQ(Calls().size(), before);
+    EXPECT_EQ(SpiedCalls().size(), before);
 
     app->OnExit();
-    const int closed = IndexOf("closedocument", int(before));
-    const int deleted = IndexOf("(engine deleted)", int(before));
+    const int closed = FindCall("closedocument", before);
+    const int deleted = FindCall("(engine deleted)", before);
     ASSERT_GE(closed, 0);
     ASSERT_GE(deleted, 0);
     EXPECT_LT(closed, deleted);
-    EXPECT_EQ(deleted, int(Calls().size()) - 1) << "a call after the engine went";
+    EXPECT_EQ(deleted, int(SpiedCalls().size()) - 1) << "a call after the engine went";
     EXPECT_EQ(Engine::Instance, nullptr);
 }
 
@@ -400,7 +286,7 @@ TEST_F(ProgramTest, TheSaveQuestionAndSavingAsPngAndJpeg) {
     app->PostEvent("openwithoutname");
     ASSERT_TRUE(RunUntil([&] { return app->Document()->GetName() == second && DocumentShown(); }));
     EXPECT_EQ(asked, std::vector<bool>{false});
-    EXPECT_EQ(CountOf("savedocument"), 0);
+    EXPECT_EQ(CountCalls("savedocument"), 0);
 
     // Yes: saves first (as PNG), then opens.
     changePicture();
@@ -410,7 +296,7 @@ TEST_F(ProgramTest, TheSaveQuestionAndSavingAsPngAndJpeg) {
     app->PostEvent("openwithoutname");
     ASSERT_TRUE(RunUntil([&] { return app->Document()->GetName() == first && DocumentShown(); }));
     EXPECT_EQ(asked, (std::vector<bool>{true, false}));
-    EXPECT_EQ(CountOf("savedocument"), 1);
+    EXPECT_EQ(CountCalls("savedocument"), 1);
     // Filled in, the saved picture is the picture itself.
     const wxImage savedPng = ReadBack(png);
     ASSERT_TRUE(savedPng.IsOk());
@@ -440,11 +326,11 @@ TEST_F(ProgramTest, TheSaveQuestionAndSavingAsPngAndJpeg) {
     // A close while a filter runs is answered after the run: the question never runs inside it.
     changePicture();
     answer = wxNO;
-    const int mark = int(Calls().size());
-    DuringNextRun() = [&] { app->GetMainFrame()->Close(); };
+    const int mark = int(SpiedCalls().size());
+    BeforeNextRun([&] { app->GetMainFrame()->Close(); });
     app->PostEvent("restartcurpreset");
     ASSERT_TRUE(RunUntil([&] { return app->GetMainFrame() == nullptr; }));
-    const int run = IndexOf("(run over)", mark), question = IndexOf("needsave", mark);
+    const int run = FindCall("(run over)", size_t(mark)), question = FindCall("needsave", size_t(mark));
     ASSERT_GE(run, 0);
     EXPECT_GT(question, run);
     EXPECT_EQ(boxes, std::vector<std::string>{"Do you want to save the changes?"});
@@ -514,7 +400,7 @@ TEST_F(ProgramTest, WithoutAFileOpensTheExampleAndTakesTheFolderBrushes) {
     WindowTest::Settle(300);
     WindowTest::SaveScreenshot(WindowTest::Grab(app->GetMainFrame()), "mirelle_example");
     EXPECT_EQ(app->GetBrushCount(), 7);
-    EXPECT_EQ(CountOf("addbrush"), 2);
+    EXPECT_EQ(CountCalls("addbrush"), 2);
     ASSERT_EQ(app->GetExamples().size(), 2u);
     EXPECT_TRUE(boxes.empty());
 
@@ -536,17 +422,17 @@ TEST_F(ProgramTest, WithoutAFileOpensTheExampleAndTakesTheFolderBrushes) {
     // The run is over: no "please wait" is left on the canvas.
     EXPECT_FALSE(app->GetMainFrame()->GetCanvasArea()->GetCanvas()->HintShown());
     // An index beyond the list does nothing.
-    const int opens = CountOf("opendocument");
+    const int opens = CountCalls("opendocument");
     app->PostEvent("examples", 2);
     WindowTest::Settle(200);
-    EXPECT_EQ(CountOf("opendocument"), opens);
+    EXPECT_EQ(CountCalls("opendocument"), opens);
     WindowTest::SaveScreenshot(WindowTest::Grab(app->GetMainFrame()), "mirelle_watercolor_example");
 
     // Choosing the current filter again runs nothing.
-    int mark = int(Calls().size());
+    int mark = int(SpiedCalls().size());
     app->PostEvent("filterchoice", watercolor);
     WindowTest::Settle(200);
-    EXPECT_EQ(int(Calls().size()), mark);
+    EXPECT_EQ(int(SpiedCalls().size()), mark);
 
     // Another filter on the "Presets" page: its parameters and presets, then the first preset's
     // blend mode, one small run per preset for the thumbnails, then the full run.
@@ -556,7 +442,7 @@ TEST_F(ProgramTest, WithoutAFileOpensTheExampleAndTakesTheFolderBrushes) {
     info.Call();
     const int presets = info.GetResultInt("presets");
     ASSERT_GT(presets, 0);
-    mark = int(Calls().size());
+    mark = int(SpiedCalls().size());
     app->PostEvent("filterchoice", sketch);
     ASSERT_TRUE(
         RunUntil([&] { return app->GetCurrentFilter() == sketch && app->IsPaintingAllowed(); }, 30000));
@@ -565,8 +451,7 @@ TEST_F(ProgramTest, WithoutAFileOpensTheExampleAndTakesTheFolderBrushes) {
     for (int i = 0; i < presets; ++i)
         expected.insert(expected.end(), {"queryfilter", "setblendmode", "selectfilter", "(run over)"});
     expected.insert(expected.end(), {"setblendmode", "queryfilter", "selectfilter", "(run over)"});
-    std::vector<std::string> flow(Calls().begin() + mark, Calls().end());
-    flow.erase(std::remove(flow.begin(), flow.end(), "getimageinfo (view)"), flow.end());
+    const std::vector<std::string> flow = CallsFrom(size_t(mark));
     ASSERT_GE(flow.size(), expected.size());
     EXPECT_EQ(std::vector<std::string>(flow.begin(), flow.begin() + int(expected.size())), expected);
     unsetenv("MIRELLE_RESOURCES");
@@ -578,7 +463,7 @@ TEST_F(ProgramTest, AMissingFileOpensNothingAndSaysNothing) {
     WindowTest::Settle(800);
     ASSERT_NE(app->GetMainFrame(), nullptr);
     EXPECT_EQ(app->Document(), nullptr);
-    EXPECT_EQ(CountOf("opendocument"), 0);
+    EXPECT_EQ(CountCalls("opendocument"), 0);
     EXPECT_TRUE(boxes.empty());
 }
 

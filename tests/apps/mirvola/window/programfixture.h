@@ -1,6 +1,7 @@
-// The whole program in-process for the document-flow tests: the real application object and engine,
-// behind a connection that records every call with the one value that matters for it, message boxes
-// answered from a script, browser starts recorded, and input given as a person gives it.
+// The whole program in-process: the real application object and engine, behind a connection that
+// records every call with the one value that matters for it, message boxes answered from a script,
+// browser starts recorded, and input given as a person gives it. The toolkit starts once in a
+// process, so each test of a fixture like this runs in a test entry of its own.
 #pragma once
 
 #include "engine/functions/engine.h"
@@ -11,6 +12,7 @@
 #include "shell/messagebox.h"
 #include "shell/omapp.h"
 #include "shell/settingskeys.h"
+#include "window/dialogs.h"
 #include "window/frontendapp.h"
 #include "window/mainframe.h"
 #include "windowharness.h"
@@ -24,6 +26,7 @@
 #include <ctime>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,6 +39,40 @@ struct SpiedCall {
 inline std::vector<SpiedCall>& SpiedCalls() {
     static std::vector<SpiedCall> calls;
     return calls;
+}
+
+// What the record shows besides the calls themselves; each test file asks for what its tests read.
+struct SpyMarks {
+    // "getimageinfo (view)" for the canvas's and navigator's own views, which they take whenever the
+    // window is laid out anew, so they can be told from the previews a filter flow asks for.
+    bool views = false;
+    // "(run over)" once each filter run has returned.
+    bool runEnds = false;
+    // ... and "(run cancelled)" instead for a run that was stopped.
+    bool cancelledRuns = false;
+    // "(engine deleted)" as the engine goes.
+    bool engineDeleted = false;
+};
+inline SpyMarks& Marks() {
+    static SpyMarks marks;
+    return marks;
+}
+
+// One filter run as the front end asked for it.
+struct FilterRun {
+    bool scaled = false, full = false, workOnResult = false;
+    std::string values;
+    bool cancelled = false;
+};
+inline std::vector<FilterRun>& Runs() {
+    static std::vector<FilterRun> runs;
+    return runs;
+}
+
+// What the last "stroke" asked for: radius1, radius2, opacity1, opacity2.
+inline std::vector<int>& LastStroke() {
+    static std::vector<int> values;
+    return values;
 }
 
 // Runs once, as the next call of that name begins: what the window does meanwhile.
@@ -51,33 +88,66 @@ inline PendingAction& BeforeNextCall() {
 inline void BeforeNextRun(std::function<void()> action) {
     BeforeNextCall() = {"selectfilter", std::move(action)};
 }
+// Asked as each filter run begins, with its arguments: what the window does while the run goes on.
+// Answering true removes it.
+inline std::function<bool(const RpcArgs&)>& DuringRun() {
+    static std::function<bool(const RpcArgs&)> action;
+    return action;
+}
 
-class DocSpyConnection : public RpcConnectionDirect {
+class SpyConnection : public RpcConnectionDirect {
 public:
     using RpcConnectionDirect::RpcConnectionDirect;
     int Call(RpcFunction* call) override {
         const std::string name = call->GetName();
-        SpiedCall seen{name};
+        const RpcArgs& a = call->GetArguments();
+        const bool view = Marks().views && name == "getimageinfo" &&
+                          std::string(a.GetString("name")).compare(0, 6, "scaled") != 0;
+        SpiedCall seen{view ? "getimageinfo (view)" : name};
         static const std::pair<const char*, const char*> kTelling[] = {
             {"setopacity", "opacity"}, {"setblendmode", "blendmode"}, {"setbrushsize", "size"},
             {"setbrushtype", "type"},  {"selectfilter", "nr"},
         };
         for (const auto& [function, argument] : kTelling)
-            if (name == function) seen.value = call->GetArguments().GetInt(argument);
+            if (name == function) seen.value = a.GetInt(argument);
         SpiedCalls().push_back(seen);
+        if (name == "stroke")
+            LastStroke() = {a.GetInt("radius1"), a.GetInt("radius2"), a.GetInt("opacity1"),
+                            a.GetInt("opacity2")};
         if (BeforeNextCall().action && name == BeforeNextCall().call) {
             const auto action = std::move(BeforeNextCall().action);
             BeforeNextCall() = {};
             action();
         }
-        return RpcConnectionDirect::Call(call);
+        if (name != "selectfilter") return RpcConnectionDirect::Call(call);
+        FilterRun run;
+        run.scaled = a.GetBool("scaled");
+        run.full = a.GetBool("full");
+        run.workOnResult = a.GetBool("workonresult");
+        run.values = a.GetString("paramvalues");
+        if (DuringRun() && DuringRun()(a)) DuringRun() = nullptr;
+        const int index = RpcConnectionDirect::Call(call);
+        run.cancelled = call->GetReturnBool();
+        Runs().push_back(run);
+        if (Marks().runEnds)
+            SpiedCalls().push_back(
+                {Marks().cancelledRuns && run.cancelled ? "(run cancelled)" : "(run over)"});
+        return index;
     }
 };
 
-class DocSpyApp : public FrontendApp {
+class SpyEngine : public Engine {
+public:
+    ~SpyEngine() override {
+        if (Marks().engineDeleted) SpiedCalls().push_back({"(engine deleted)"});
+    }
+};
+
+class SpyApp : public FrontendApp {
 protected:
+    std::unique_ptr<Engine> MakeEngine() override { return std::make_unique<SpyEngine>(); }
     std::unique_ptr<RpcConnectionDirect> MakeConnection(Engine& engine) override {
-        return std::make_unique<DocSpyConnection>(engine.GetConnection());
+        return std::make_unique<SpyConnection>(engine.GetConnection());
     }
 };
 
@@ -92,12 +162,27 @@ inline int FindCall(const std::string& name, size_t from = 0) {
     return -1;
 }
 
-class ProgramDocTest : public ::testing::Test {
+// The names of the calls from mark on, without the views the window takes on its own.
+inline std::vector<std::string> CallsFrom(size_t mark) {
+    std::vector<std::string> flow;
+    for (size_t i = mark; i < SpiedCalls().size(); ++i)
+        if (SpiedCalls()[i].name != "getimageinfo (view)") flow.push_back(SpiedCalls()[i].name);
+    return flow;
+}
+
+inline int CountFrom(size_t mark, const std::string& name) {
+    const std::vector<std::string> flow = CallsFrom(mark);
+    return int(std::count(flow.begin(), flow.end(), name));
+}
+
+class ProgramFixture : public ::testing::Test {
 protected:
     void SetUp() override {
+        // Made before the start, so that a test can place the pointer where the window will open.
+        input = std::make_unique<wxUIActionSimulator>();
         SetMessageBoxHook([this](const wxString& message, const wxString&, long) {
             boxes.push_back(std::string(message.utf8_str()));
-            if (answers.empty()) return int(wxNO);
+            if (answers.empty()) return answer;
             const int a = answers.front();
             answers.pop_front();
             return a;
@@ -105,6 +190,10 @@ protected:
         SetBrowserHook([this](const wxString& url) { urls.push_back(std::string(url.utf8_str())); });
     }
     void TearDown() override {
+        DuringRun() = nullptr;
+        BeforeNextCall() = {};
+        SetFileDialogHook(nullptr);
+        input.reset();
         if (started) {
             if (!app->IsExited()) app->OnExit();
             wxEntryCleanup();
@@ -118,7 +207,10 @@ protected:
     void Start(const std::vector<std::string>& arguments, bool askedAboutUpdates = true,
                const std::function<void()>& beforeInit = nullptr) {
         SpiedCalls().clear();
-        app = new DocSpyApp;
+        Runs().clear();
+        LastStroke().clear();
+        Marks() = marks;
+        app = new SpyApp;
         wxApp::SetInstance(app);
         args.assign(1, L"mirelle");
         for (const std::string& a : arguments) args.push_back(std::wstring(wxString::FromUTF8(a).wc_str()));
@@ -133,11 +225,14 @@ protected:
             omApp::WriteString(omApp::GetUpdateDomain(), SettingsKey::LastAskedCheckForUpdate,
                                wxString::Format("%lld", static_cast<long long>(std::time(nullptr)) - 60),
                                false);
+        frame = app->GetMainFrame();
+        ASSERT_NE(frame, nullptr);
     }
-    template <class Condition> bool RunUntil(Condition done, int milliseconds = 10000) {
-        for (int waited = 0; waited < milliseconds; waited += 50) {
+    // Runs the toolkit until the condition holds, at most the given time.
+    template <class Condition> bool RunUntil(Condition done, int milliseconds = 20000) {
+        for (int waited = 0; waited < milliseconds; waited += pollStep) {
             if (done()) return true;
-            WindowTest::Settle(50);
+            WindowTest::Settle(pollStep);
         }
         return done();
     }
@@ -151,31 +246,48 @@ protected:
         wxCommandEvent event(wxEVT_MENU, id);
         app->GetMainFrame()->GetEventHandler()->ProcessEvent(event);
     }
-    // The pointer to this client point of the window, and out of every window again.
+    // The pointer to this client point of the window.
     void MoveMouse(wxWindow* window, const wxPoint& at) {
-        input.MouseMove(window->ClientToScreen(at));
+        input->MouseMove(window->ClientToScreen(at));
         WindowTest::Settle(10);
+    }
+    void Click(wxWindow* window, const wxPoint& at) {
+        MoveMouse(window, at);
+        input->MouseClick();
+        WindowTest::Settle(20);
     }
     void Drag(wxWindow* window, const wxPoint& from, const wxPoint& to, int steps = 12) {
         MoveMouse(window, from);
-        input.MouseDown();
+        input->MouseDown();
         WindowTest::Settle(10);
         for (int i = 1; i <= steps; ++i)
             MoveMouse(window, from + wxPoint((to.x - from.x) * i / steps, (to.y - from.y) * i / steps));
         WindowTest::Settle(60);
-        input.MouseUp();
+        input->MouseUp();
+        WindowTest::Settle(20);
+    }
+    void Key(int keyCode) {
+        input->Char(keyCode);
         WindowTest::Settle(20);
     }
     bool Shown(const std::string& text) const {
         return std::find(boxes.begin(), boxes.end(), text) != boxes.end();
     }
 
-    DocSpyApp* app = nullptr;
+    // Set before Start: what the record marks besides the calls.
+    SpyMarks marks;
+    // How often RunUntil looks at its condition, in milliseconds.
+    int pollStep = 50;
+
+    SpyApp* app = nullptr;
+    SolteraMainFrame* frame = nullptr;
     bool started = false;
     std::vector<std::wstring> args;
     std::vector<wxChar*> argv;
+    // The message boxes shown, and their answers: from the script while it lasts, then `answer`.
     std::vector<std::string> boxes;
     std::deque<int> answers;
+    int answer = wxNO;
     std::vector<std::string> urls;
-    wxUIActionSimulator input;
+    std::unique_ptr<wxUIActionSimulator> input;
 };
