@@ -421,16 +421,7 @@ TEST_F(MainFrameTest, ScreenshotWithPictureAndPresets) {
         }
         frame->SetPresetThumbnail(i, image);
     }
-    frame->SetPresetSelection(0);
-    const wxString path = "/pictures/Coast.png";
-    frame->SetDocumentTitle(&path);
-    frame->SetStatusText("Ready", 0);
-    frame->Raise();
-    Settle(300);
-    app.frontend.ProcessPendingEvents();
-    Settle(200);
-    const wxImage shot = Grab(frame);
-    SaveScreenshot(GrabWholeWindow(frame), "mainframe_presets");
+    const wxImage shot = ShootDocumentFrame("/pictures/Coast.png", "mainframe_presets");
     // The canvas shows the picture: its centre is neither white nor the background grey.
     ImageCanvas* canvas = frame->GetCanvasArea()->GetCanvas();
     const wxPoint centre = canvas->GetScreenPosition() - frame->ClientToScreen(wxPoint(0, 0)) +

@@ -384,16 +384,7 @@ TEST_F(MainFrameTest, ScreenshotWithTheExamplePictureAndThePresets) {
         }
         frame->SetPresetThumbnail(i, image);
     }
-    frame->SetPresetSelection(0);
-    const wxString file = wxString::FromUTF8(path);
-    frame->SetDocumentTitle(&file);
-    frame->SetStatusText("Ready", 0);
-    frame->Raise();
-    Settle(300);
-    app.frontend.ProcessPendingEvents();
-    Settle(200);
-    const wxImage shot = Grab(frame);
-    SaveScreenshot(GrabWholeWindow(frame), "mainframe_coast");
+    const wxImage shot = ShootDocumentFrame(wxString::FromUTF8(path), "mainframe_coast");
     EXPECT_EQ(frame->GetTitle(), "Coast.jpg");
 
     // Where the canvas shows the picture it shows the picture's own colours: three points across

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "canvasfixture.h"
+#include "wholewindowgrab.h"
 #include "window/mainframe.h"
 #include "window/mainframeapp.h"
 #include "window/menuregistry.h"
@@ -118,6 +119,20 @@ protected:
         frame->FitToScreen();
         frame->SetPresetCount(9);
         Settle(200); // the list takes its size, which makes its thumbnails anew
+    }
+    // The shown document's frame as a person finds it: first preset chosen, titled, "Ready", in front
+    // and settled; answers its grab after saving the whole window as the named screenshot.
+    wxImage ShootDocumentFrame(const wxString& file, const char* screenshot) {
+        frame->SetPresetSelection(0);
+        frame->SetDocumentTitle(&file);
+        frame->SetStatusText("Ready", 0);
+        frame->Raise();
+        Settle(300);
+        app.frontend.ProcessPendingEvents();
+        Settle(200);
+        const wxImage shot = Grab(frame);
+        SaveScreenshot(GrabWholeWindow(frame), screenshot);
+        return shot;
     }
     void TearDown() override {
         app.saveAnswer = true;
